@@ -1,0 +1,51 @@
+#include "core/settings/app_settings.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/text/number_text.h"
+
+namespace tabulon {
+
+int ReadInt(const ProfileFile& file, const IntKey& key) {
+  return file.GetInt(keys::kSection, key.name, key.defaultValue);
+}
+
+std::string ReadText(const ProfileFile& file, const TextKey& key) {
+  return file.GetString(keys::kSection, key.name, key.defaultValue);
+}
+
+int ColumnWidthFromStored(int stored) {
+  return static_cast<int>(static_cast<std::uint16_t>(static_cast<unsigned>(stored)));
+}
+
+int ClampDecimals(int value, int max) { return std::clamp(value, 0, max); }
+
+MainSettings LoadMainSettings(const ProfileFile& file) {
+  MainSettings s;
+  s.mergeSameSize = ReadInt(file, keys::kMergeSameSize) != 0;
+  s.mergeSameFolder = ReadInt(file, keys::kMergeSameFolder) != 0;
+  s.listThumbnails = ReadInt(file, keys::kListThumbnails) != 0;
+  s.runByMenu = ReadInt(file, keys::kRunByMenu) != 0;
+  s.alertColor = ReadInt(file, keys::kAlertColor) != 0;
+  for (std::size_t i = 0; i < keys::kColumnWidths.size(); ++i)
+    s.columnWidths[i] = ColumnWidthFromStored(ReadInt(file, keys::kColumnWidths[i]));
+  s.alertResolution = ParseInt(ReadText(file, keys::kAlertPix));
+  s.printTitle = ReadText(file, keys::kPrintTitle);
+  s.printFooter = ReadText(file, keys::kPrintFooter);
+  s.printLineHeight = ReadInt(file, keys::kPrintLineHeight);
+  s.unit = DisplayUnitFromSetting(ReadText(file, keys::kUnit));
+  s.amountDecimals = ClampDecimals(ParseInt(ReadText(file, keys::kAmountDecimals)), kAmountDecimalsMax);
+  s.areaDecimals = ClampDecimals(ParseInt(ReadText(file, keys::kAreaDecimals)), kAreaDecimalsMax);
+  return s;
+}
+
+ProfileEntries ColumnWidthEntries(const std::array<int, 12>& widths, bool listThumbnails) {
+  ProfileEntries entries;
+  for (std::size_t i = 0; i < widths.size(); ++i)
+    entries.emplace_back(keys::kColumnWidths[i].name, std::to_string(widths[i]));
+  entries.emplace_back(keys::kListThumbnails.name, listThumbnails ? "1" : "0");
+  return entries;
+}
+
+}  // namespace tabulon

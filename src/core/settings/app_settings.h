@@ -1,0 +1,81 @@
+#pragma once
+// Every key of Config.dat, declared once with its type and default, and the
+// settings of the main window as they are read at start-up.
+
+#include <array>
+#include <string>
+
+#include "core/settings/profile_file.h"
+#include "core/table/display_unit.h"
+
+namespace tabulon {
+
+struct IntKey {
+  const char* name;
+  int defaultValue;
+};
+
+struct TextKey {
+  const char* name;
+  const char* defaultValue;
+};
+
+namespace keys {
+inline constexpr const char* kSection = "Setting";
+
+inline constexpr IntKey kRunByMenu{"blRunByMenu", 0};
+inline constexpr IntKey kAlertColor{"blAlertColor", 0};
+// Widths of result columns 1 to 12, in column order.
+inline constexpr std::array<IntKey, 12> kColumnWidths{{
+    {"blFloderName", 200}, {"blFileName", 200}, {"blMoney", 90}, {"blWidth", 90},
+    {"blHeight", 90}, {"blNum", 90}, {"blPixWH", 90}, {"blPixPer", 90},
+    {"blColorBit", 90}, {"blArea", 90}, {"blPrice", 90}, {"blFilePath", 90},
+}};
+inline constexpr TextKey kAlertPix{"AlertPix", "254"};
+inline constexpr TextKey kPrintTitle{"PrintTile", ""};
+inline constexpr TextKey kPrintFooter{"PrintName", ""};
+inline constexpr IntKey kPrintLineHeight{"PrintLineHeight", 55};
+inline constexpr TextKey kUnit{"dw", "厘米(cm)"};
+inline constexpr TextKey kAmountDecimals{"je", "2"};
+inline constexpr TextKey kAreaDecimals{"mj", "4"};
+inline constexpr IntKey kMergeSameSize{"imenucheck1", 0};
+inline constexpr IntKey kMergeSameFolder{"imenucheck2", 0};
+inline constexpr IntKey kListThumbnails{"blListThunmPic", 1};
+}  // namespace keys
+
+int ReadInt(const ProfileFile& file, const IntKey& key);
+std::string ReadText(const ProfileFile& file, const TextKey& key);
+
+// A stored column width: only its low 16 bits count.
+int ColumnWidthFromStored(int stored);
+
+inline constexpr int kAreaDecimalsMax = 6;
+inline constexpr int kAmountDecimalsMax = 2;
+
+// What the main window reads from Config.dat at start-up.
+struct MainSettings {
+  bool mergeSameSize = false;
+  bool mergeSameFolder = false;
+  bool listThumbnails = true;
+  bool runByMenu = false;
+  bool alertColor = false;
+  std::array<int, 12> columnWidths{};  // columns 1 to 12
+  int alertResolution = 254;
+  std::string printTitle;
+  std::string printFooter;
+  int printLineHeight = 55;
+  DisplayUnit unit = DisplayUnit::Centimetre;
+  int amountDecimals = 2;  // 0 to 2
+  int areaDecimals = 4;    // 0 to 6
+};
+
+MainSettings LoadMainSettings(const ProfileFile& file);
+
+// The entries written when the main window closes: the twelve widths, then the
+// thumbnail switch.
+ProfileEntries ColumnWidthEntries(const std::array<int, 12>& widths, bool listThumbnails);
+
+// Decimals texts are read as integers and clamped into range.
+int ClampDecimals(int value, int max);
+
+}  // namespace tabulon

@@ -1,0 +1,17 @@
+#pragma once
+// The program's own text files (settings, customers, text export) are GB18030:
+// byte-identical to GBK for every GBK character, and nothing is lost outside it.
+// In memory every text is UTF-8.
+
+#include <string>
+#include <string_view>
+
+namespace tabulon {
+
+// GB18030 bytes to UTF-8. Bytes that do not decode become U+FFFD.
+std::string Gb18030ToUtf8(std::string_view bytes);
+
+// UTF-8 to GB18030 bytes. Invalid UTF-8 sequences are written as U+FFFD.
+std::string Utf8ToGb18030(std::string_view utf8);
+
+}  // namespace tabulon

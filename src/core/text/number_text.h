@@ -1,0 +1,26 @@
+#pragma once
+// Numbers live as cell texts. These read and write them the way the C conversions
+// "%lf", "%.Nlf" and atoi do, but independent of the process locale: a cell "25.40"
+// is 25.4 and 4.84 is written "4.84" whatever LC_NUMERIC says.
+
+#include <string>
+#include <string_view>
+
+namespace tabulon {
+
+// Reads a double as sscanf("%lf") does: leading white space skipped, the longest
+// numeric prefix taken (decimal or hexadecimal, inf, nan); 0 when there is none.
+double ParseNumber(std::string_view text);
+
+// True when the text, after leading white space, starts with a number "%lf" accepts.
+bool StartsWithNumber(std::string_view text);
+
+// Writes a double as printf("%.*f", decimals, value) does: correctly rounded
+// (round half to even on the exact binary value). Negative decimals count as 0.
+std::string FormatFixed(double value, int decimals);
+
+// Reads an int as atoi does: white space, optional sign, decimal digits; 0 when
+// there are none. Values beyond the range of long saturate, then wrap to int.
+int ParseInt(std::string_view text);
+
+}  // namespace tabulon

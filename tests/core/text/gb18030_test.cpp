@@ -1,0 +1,48 @@
+#include "core/text/gb18030.h"
+
+#include <gtest/gtest.h>
+
+namespace tabulon {
+namespace {
+
+TEST(Gb18030Test, GbkTextsHaveTheirGbkBytes) {
+  const struct {
+    const char* utf8;
+    const char* bytes;
+  } cases[] = {
+      {"面积(㎡)", "\xC3\xE6\xBB\xFD(\xA9\x4F)"},
+      {"×", "\xA1\xC1"},
+      {"24位", "24\xCE\xBB"},
+      {"ASCII only", "ASCII only"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(Utf8ToGb18030(c.utf8), c.bytes);
+    EXPECT_EQ(Gb18030ToUtf8(c.bytes), c.utf8);
+  }
+}
+
+TEST(Gb18030Test, InterfaceTextsAndNonGbkCharactersRoundTrip) {
+  const char* texts[] = {
+      "Orvane图片尺寸统计工具 1.2", "扫描图片文件夹     ", "根据缩略图选择图片 ",
+      "尺寸价格计算器         ", "单价(元/㎡)", "仅合并路同路径下的文件", "添加新客户...",
+      "状态：就绪", "厘米(cm)", "英寸(inch)", "用Orvane尺寸统计工具扫描...",
+      "导出数据为Excel文件", "客户名称：", "😀 emoji", "é ü ß", "\xE2\x82\xAC",  // €
+  };
+  for (const char* t : texts) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(Gb18030ToUtf8(Utf8ToGb18030(t)), t);
+  }
+}
+
+TEST(Gb18030Test, UndecodableInputBecomesReplacementCharacter) {
+  // A lone lead byte at the end, an invalid trail byte, invalid UTF-8.
+  EXPECT_EQ(Gb18030ToUtf8("ab\x81"), "ab\xEF\xBF\xBD");
+  EXPECT_EQ(Gb18030ToUtf8("\xFF" "a"), "\xEF\xBF\xBD" "a");
+  EXPECT_EQ(Gb18030ToUtf8(Utf8ToGb18030("x\xC3(y")), "x\xEF\xBF\xBD(y");
+  std::string big(100000, '\x81');
+  EXPECT_FALSE(Gb18030ToUtf8(big).empty());
+}
+
+}  // namespace
+}  // namespace tabulon
