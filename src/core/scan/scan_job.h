@@ -1,0 +1,75 @@
+#pragma once
+// One folder scan: the walk in natural order, each file measured on a pool of
+// worker threads, the pictures handed on in walk order, exactly as a walk on one
+// thread would hand them on.
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "core/measure/measure_picture.h"
+
+namespace tabulon {
+
+struct ScanParameters {
+  std::string folder;      // raw bytes, as typed or chosen
+  bool subfolders = false;
+  // Measuring threads: 0 = as many as cores, at least 2 (measuring on a network
+  // folder waits on I/O); 1 = everything on the calling thread.
+  unsigned threads = 0;
+};
+
+// One measured picture: the texts AddPictureRow takes (raw path bytes) and the
+// measurement.
+struct ScannedPicture {
+  std::string folderLabel;
+  std::string fileName;
+  std::string folderPath;
+  PictureInfo info;
+};
+
+struct ScanProgress {
+  std::size_t filesSeen = 0;
+  std::size_t picturesFound = 0;
+};
+
+struct ScanResult {
+  bool folderReadable = true;
+  int folderError = 0;               // errno when the folder could not be listed
+  std::size_t filesSeen = 0;
+  std::size_t picturesFound = 0;     // pictures handed on
+  std::size_t unreadableFolders = 0;
+  bool cancelled = false;
+};
+
+class ScanJob {
+ public:
+  using PictureCallback = std::function<void(ScannedPicture&&)>;
+
+  explicit ScanJob(ScanParameters parameters);
+
+  // Runs the scan; onPicture is called on the calling thread, in walk order.
+  // After a cancel no further picture is handed on.
+  ScanResult Run(const PictureCallback& onPicture);
+
+  // Any thread, at any time.
+  void Cancel() { cancel_.store(true, std::memory_order_relaxed); }
+  bool cancelRequested() const { return cancel_.load(std::memory_order_relaxed); }
+  ScanProgress progress() const;
+
+  // The number of measuring threads a Run uses.
+  unsigned threadCount() const;
+
+ private:
+  ScanResult RunOnOneThread(const PictureCallback& onPicture);
+  ScanResult RunOnPool(const PictureCallback& onPicture);
+  void Deliver(ScannedPicture&& picture, const PictureCallback& onPicture);
+
+  ScanParameters parameters_;
+  std::atomic<bool> cancel_{false};
+  std::atomic<std::size_t> filesSeen_{0};
+  std::atomic<std::size_t> picturesFound_{0};
+};
+
+}  // namespace tabulon

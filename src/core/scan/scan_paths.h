@@ -1,0 +1,26 @@
+#pragma once
+// Paths of a folder scan as raw bytes: joining with "/" and the folder label
+// shown for the pictures of each folder.
+
+#include <string>
+#include <string_view>
+
+namespace tabulon {
+
+// The folder as typed, without trailing slashes ("/photos/" is "/photos"); the
+// root folder stays "/".
+std::string NormalizeScanRoot(std::string_view folder);
+
+// The part of the scanned folder up to and including its last "/": "/a/order1"
+// gives "/a/", "/" gives "/", a relative "order1" gives "".
+std::string ScanRootPrefix(std::string_view root);
+
+// folder + "/" + name, without doubling a slash the folder already ends with.
+std::string JoinPath(std::string_view folder, std::string_view name);
+
+// The label of a folder's pictures: the folder path without the scan's root
+// prefix, so it starts with the scanned folder's own name ("order1/small").
+// Only a leading prefix is removed: the same bytes deeper in the path stay.
+std::string FolderLabel(std::string_view folder, std::string_view rootPrefix);
+
+}  // namespace tabulon
