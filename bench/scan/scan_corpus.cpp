@@ -1,0 +1,88 @@
+#include "scan/scan_corpus.h"
+
+#include <filesystem>
+
+#include "support/picture_writer.h"
+#include "support/temp_dir.h"
+
+namespace tabulon::bench {
+namespace {
+
+// The picture bytes of file i: made once per kind and reused.
+const std::string& PictureBytes(int kind) {
+  static const std::string kinds[] = {
+      [] {
+        test::ExifSpec exif;
+        exif.xRes = exif.yRes = 300;
+        exif.unit = 2;
+        exif.thumbnailBytes = 6000;
+        exif.makerNoteBytes = 20000;
+        test::JpegSpec spec;
+        spec.width = 16;
+        spec.height = 16;
+        spec.jfif = false;
+        spec.exif = test::MakeExif(exif);
+        spec.iccBytes = 3000;
+        spec.claimedWidth = 4500;
+        spec.claimedHeight = 3000;
+        spec.padScanTo = 96 * 1024;
+        return test::MakeJpeg(spec);
+      }(),
+      [] {
+        test::JpegSpec spec;
+        spec.width = 16;
+        spec.height = 16;
+        spec.xDensity = spec.yDensity = 254;
+        spec.claimedWidth = 2400;
+        spec.claimedHeight = 3600;
+        spec.padScanTo = 64 * 1024;
+        return test::MakeJpeg(spec);
+      }(),
+      test::MakePng({.width = 3000, .height = 2000, .phys = true, .xPpm = 11811, .yPpm = 11811,
+                     .idatBytes = 64 * 1024}),
+      test::MakeTiff({.width = 1200, .height = 1800, .xRes = 300, .yRes = 300, .unit = 2,
+                      .pixelBytes = 64 * 1024}),
+      test::MakeBmp({.width = 800, .height = 600, .xPpm = 3780, .yPpm = 3780}),
+      test::MakeGif(640, 480),
+      std::string("order notes, not a picture\n"),
+  };
+  return kinds[kind];
+}
+
+// Mostly camera JPEGs, as in a shop's order folders.
+int KindOf(int i) {
+  static const int kMix[20] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 3, 3, 4, 5, 6};
+  return kMix[i % 20];
+}
+
+const char* ExtensionOf(int kind) {
+  static const char* kExt[] = {".jpg", ".JPG", ".png", ".tif", ".bmp", ".gif", ".txt"};
+  return kExt[kind];
+}
+
+}  // namespace
+
+CorpusCounts MakeScanCorpus(const std::string& root, int folders, int filesPerFolder) {
+  CorpusCounts counts;
+  for (int f = 0; f < folders; ++f) {
+    std::string folder = root;
+    folder += "/order";
+    folder += std::to_string(f + 1);
+    std::filesystem::create_directories(folder + "/small");
+    for (int i = 0; i < filesPerFolder; ++i) {
+      int kind = KindOf(i + f);
+      std::string path = folder;
+      path += i % 5 == 4 ? "/small/IMG_" : "/IMG_";
+      path += std::to_string(i + 1);
+      path += ExtensionOf(kind);
+      const std::string& bytes = PictureBytes(kind);
+      test::WriteBytes(path, bytes);
+      ++counts.files;
+      counts.bytes += bytes.size();
+      if (kind != 6) ++counts.pictures;
+    }
+  }
+  return counts;
+}
+
+}  // namespace tabulon::bench
