@@ -171,13 +171,20 @@ std::string WithoutAction(std::string_view xml, const UcaLayout& layout, std::st
   for (const UcaActionSpan& action : layout.actions) {
     if (action.unique_id != id) continue;
     found = true;
-    std::size_t begin = std::max(copied, LineStartIfBlank(xml, action.begin));
+    std::size_t begin = action.begin;
     std::size_t end = action.end;
-    if (begin != action.begin) {
-      // Whole lines: take the line end too.
-      if (end < xml.size() && xml[end] == '\r') ++end;
-      if (end < xml.size() && xml[end] == '\n') ++end;
+    std::size_t line_start = begin;
+    while (line_start > 0 && (xml[line_start - 1] == ' ' || xml[line_start - 1] == '\t')) --line_start;
+    std::size_t line_end = end;
+    if (line_end < xml.size() && xml[line_end] == '\r') ++line_end;
+    if (line_end < xml.size() && xml[line_end] == '\n') ++line_end;
+    bool whole_lines = (line_start == 0 || xml[line_start - 1] == '\n') &&
+                       (line_end == xml.size() || xml[line_end - 1] == '\n');
+    if (whole_lines) {
+      begin = line_start;
+      end = line_end;
     }
+    begin = std::max(copied, begin);
     out.append(xml.substr(copied, begin - copied));
     copied = end;
   }
@@ -195,10 +202,10 @@ bool PutUcaAction(std::string_view xml, std::string_view id, std::string_view ac
   std::string rest = WithoutAction(xml, layout, id, found);
   if (found && !ScanUcaDocument(rest, layout)) return false;
   std::size_t at = LineStartIfBlank(rest, layout.root_close);
-  std::string insert;
-  if (at > 0 && rest[at - 1] != '\n') insert += '\n';
-  insert += action_xml;
-  if (insert.empty() || insert.back() != '\n') insert += '\n';
+  // On a line of its own when the closing tag starts a line, else inline, so
+  // that removing it later gives back the same bytes.
+  std::string insert(action_xml);
+  if (at != layout.root_close || at == 0 || rest[at - 1] == '\n') insert += '\n';
   out = rest.substr(0, at);
   out += insert;
   out += rest.substr(at);
