@@ -125,7 +125,8 @@ Status PrepareProgramPath(std::string_view text, std::string& absolute) {
   std::error_code ec;
   fs::path path = fs::absolute(fs::path(std::string(text)), ec);
   if (ec) return Status::Error(std::string(text) + ": " + ec.message());
-  absolute = path.lexically_normal().string();
+  // Not normalised: ".." after a link does not lead where it reads.
+  absolute = path.string();
   if (absolute.find('%') != std::string::npos)
     return Status::Error(absolute + ": a \"%\" in the program's path makes file managers drop the entry");
   if (!IsPlainUtf8(absolute))

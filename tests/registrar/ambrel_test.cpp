@@ -249,6 +249,21 @@ TEST_F(AmbrelTest, RelativeProgramPathIsMadeAbsolute) {
       << script;
 }
 
+TEST_F(AmbrelTest, LinkedThunarListStaysALink) {
+  const fs::path kept = dir_ / "dotfiles" / "uca.xml";
+  fs::create_directories(kept.parent_path());
+  fs::create_directories(Uca().parent_path());
+  WriteBytes(kept, kForeignUca);
+  fs::create_symlink(kept, Uca());
+  InstallStandIn(dir_ / "opt" / "tabulon");
+  Ambrel({"AddReg-" + (dir_ / "opt" / "tabulon").string()});
+  EXPECT_TRUE(fs::is_symlink(Uca()));
+  EXPECT_EQ(CountOurThunarActions(), 1);
+  Ambrel({"DelReg"});
+  EXPECT_TRUE(fs::is_symlink(Uca()));
+  EXPECT_EQ(ReadBytes(kept), kForeignUca);
+}
+
 TEST_F(AmbrelTest, ThunarStartsFromTheSystemListWhenTheUserHasNone) {
   fs::create_directories(SystemConfig() / "Thunar");
   WriteBytes(SystemConfig() / "Thunar" / "uca.xml", kForeignUca);
