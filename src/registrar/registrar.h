@@ -45,7 +45,7 @@ class Registrar {
   // Removes exactly our entries. kFailed when something of ours remains.
   RemoveOutcome Remove(std::ostream& err) const;
 
-  // Files wholly ours (scripts, service menus, Nemo action), for tests and docs.
+  // The files that are wholly ours: scripts, service menus, Nemo action.
   std::vector<std::filesystem::path> OwnFiles() const;
   std::filesystem::path ThunarFile() const;
 
