@@ -107,6 +107,9 @@ class ResultTable {
   // Removes one row, then UpdateTotals and RenumberRows. False when there is no
   // such row.
   bool DeleteRow(std::size_t row);
+  // Removes one row and nothing else: numbers, colours and totals stay as they
+  // were (for callers that announce the removal before the renumbering).
+  bool EraseRow(std::size_t row);
   // Removes every row, then UpdateTotals.
   void ClearTable();
   // Appends a row with only its number, quantity "1" and the unit price; returns

@@ -24,9 +24,15 @@ void ResultTable::ApplyPriceToAllRows(std::string_view unitPrice) {
   UpdateTotals();
 }
 
-bool ResultTable::DeleteRow(std::size_t index) {
+bool ResultTable::EraseRow(std::size_t index) {
   if (index >= rows_.size()) return false;
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (index < rowColors_.size()) rowColors_.erase(rowColors_.begin() + static_cast<std::ptrdiff_t>(index));
+  return true;
+}
+
+bool ResultTable::DeleteRow(std::size_t index) {
+  if (!EraseRow(index)) return false;
   UpdateTotals();
   RenumberRows();
   return true;

@@ -67,7 +67,7 @@ void CMainDlg::ClearTable() {
 void CMainDlg::AddEmptyRow() {
   m_list->CommitCellEdit();
   const int row = m_model->AddEmptyRow(UnitPriceText());
-  m_list->scrollTo(m_model->index(row, 0));
+  m_list->ScrollToRow(row);
 }
 
 void CMainDlg::SyncMergeChecks() {

@@ -91,6 +91,13 @@ int CResultList::SelectedRow() const {
   return rows.isEmpty() ? -1 : rows.first().row();
 }
 
+void CResultList::ScrollToRow(int row) {
+  if (!model() || row < 0 || row >= model()->rowCount()) return;
+  // The scroll range follows new rows only at the next layout; bring it up to date.
+  updateGeometries();
+  scrollTo(model()->index(row, 0));
+}
+
 void CResultList::BeginCellEdit(int row, int column) {
   CommitCellEdit();
   if (!m_model || row < 0 || row >= m_model->rowCount() || !IsEditableColumn(column) ||

@@ -48,6 +48,8 @@ class CResultList : public QTableView {
 
   // The selected row, or -1.
   int SelectedRow() const;
+  // Scrolls so that a row is wholly visible, also right after it was appended.
+  void ScrollToRow(int row);
 
   // The row context menu and its two commands.
   QMenu* rowMenu() const { return m_rowMenu; }

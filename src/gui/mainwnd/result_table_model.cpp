@@ -159,10 +159,12 @@ void ResultTableModel::DeleteRow(int row) {
   FlushPendingRows();
   if (row < 0 || row >= m_shownRows) return;
   beginRemoveRows(QModelIndex(), row, row);
-  m_table.DeleteRow(static_cast<std::size_t>(row));
+  m_table.EraseRow(static_cast<std::size_t>(row));
   m_shownRows = static_cast<int>(m_table.rowCount());
   endRemoveRows();
-  // Numbers below the row and the colour map changed.
+  // Then what DeleteRow does beyond the removal: totals, colours, numbers.
+  m_table.UpdateTotals();
+  m_table.RenumberRows();
   EmitAllChanged();
   Q_EMIT totalsChanged();
 }
