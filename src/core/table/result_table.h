@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <deque>
 #include <vector>
 
 #include "core/table/display_unit.h"
@@ -137,7 +138,8 @@ class ResultTable {
   std::string AmountText(double amount) const;
   std::size_t Merge(bool sameFolder);
 
-  std::vector<ResultRow> rows_;
+  // A deque: appending never moves the rows already there.
+  std::deque<ResultRow> rows_;
   // Row-colour map: a colour belongs to a row index; rebuilt after every change.
   std::vector<std::optional<Rgb>> rowColors_;
   DisplayUnit unit_ = DisplayUnit::Centimetre;
