@@ -24,6 +24,7 @@
 #include "gui/mainwnd/preview_pane.h"
 #include "gui/mainwnd/result_list.h"
 #include "gui/mainwnd/result_table_model.h"
+#include "gui/pages/scan_page_dlg.h"
 #include "gui/settings/registrar_launcher.h"
 #include "gui/settings/setting_dlg.h"
 
@@ -93,6 +94,7 @@ CMainDlg::CMainDlg(std::filesystem::path settingsDir, std::filesystem::path star
   BuildMenus();
   ConnectRowOperations();
   connect(m_list, &QAbstractItemView::clicked, this, &CMainDlg::OnListClicked);
+  m_list->viewport()->installEventFilter(this);
 
   LoadSettings();
   FillCustomerSelector();
@@ -223,8 +225,9 @@ void CMainDlg::BuildTabs() {
       {"根据缩略图选择图片 ", ButtonIcon::BrowseTab, "browsePage"},
       {"尺寸价格计算器         ", ButtonIcon::CalcTab, "calcPage"},
   };
+  m_scanPage = new CScanPageDlg(this);
   for (const auto& p : pages) {
-    auto* page = new QWidget;
+    QWidget* page = p.icon == ButtonIcon::ScanTab ? m_scanPage : new QWidget;
     page->setObjectName(QString::fromLatin1(p.name));
     m_tabs->addTab(page, StandardIcon(p.icon), QString::fromUtf8(p.caption));
   }

@@ -3,12 +3,14 @@
 // strip with the three pages, the totals row with the unit price box, the result
 // list with the optional preview pane, and the status line.
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/settings/app_settings.h"
 
@@ -24,6 +26,7 @@ namespace tabulon {
 
 class CLinkLabel;
 class CResultList;
+class CScanPageDlg;
 class Desktop;
 class MiddleArea;
 class PreviewPane;
@@ -57,6 +60,12 @@ class CMainDlg : public QWidget {
   // The unit price box's text, as the operations that use a unit price read it.
   QString UnitPriceText() const;
   void SetStatusText(const QString& text);
+
+  CScanPageDlg* scanPage() const { return m_scanPage; }
+  // While a scan runs, the commands that change the table are off
+  // (main_dlg_scan.cpp); on again, each comes back as it was before.
+  void SetTableCommandsEnabled(bool on);
+  bool TableCommandsEnabled() const { return m_tableCommandsEnabled; }
 
   // Reads Config.dat into the settings fields and applies widths and titles.
   void LoadSettings();
@@ -104,6 +113,10 @@ class CMainDlg : public QWidget {
   void OpenHomePage();
 
  protected:
+  // The first showing posts the scan of the start folder.
+  void showEvent(QShowEvent* event) override;
+  // Keeps cells from being edited while a scan runs.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -124,6 +137,10 @@ class CMainDlg : public QWidget {
   std::shared_ptr<Desktop> m_desktop;
   std::shared_ptr<RegistrarLauncher> m_registrar;
   bool m_saved = false;
+  bool m_shown = false;
+  bool m_tableCommandsEnabled = true;
+  std::vector<QPointer<QWidget>> m_lockedCommands;
+  CScanPageDlg* m_scanPage = nullptr;
 
   ResultTableModel* m_model = nullptr;
   CResultList* m_list = nullptr;

@@ -1,0 +1,304 @@
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <filesystem>
+#include <string>
+
+#include "core/table/result_table.h"
+#include "gui/app/stat_app.h"
+#include "gui/mainwnd/main_dlg.h"
+#include "gui/mainwnd/result_list.h"
+#include "gui/mainwnd/result_table_model.h"
+#include "gui/pages/scan_page_dlg.h"
+#include "gui/pages/scan_question.h"
+#include "support/gui_fixture.h"
+#include "support/picture_writer.h"
+#include "support/temp_dir.h"
+
+using namespace tabulon;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Answers the rescan question from a script and counts how often it was asked.
+class ScriptedQuestion : public ScanQuestion {
+ public:
+  bool ContinueRescan(QWidget*) override {
+    ++asked;
+    return answer;
+  }
+  int asked = 0;
+  bool answer = false;
+};
+
+QString Q(const std::string& bytes) { return QString::fromStdString(bytes); }
+
+// The order1 tree of the scan page's worked example, with things that are not pictures.
+std::string MakeOrderTree(const fs::path& parent) {
+  const std::string root = (parent / "order1").string();
+  fs::create_directories(root + "/small");
+  test::JpegSpec jpeg;
+  jpeg.width = 30;
+  jpeg.height = 20;
+  jpeg.xDensity = jpeg.yDensity = 300;
+  test::WriteBytes(root + "/a.jpg", test::MakeJpeg(jpeg));
+  test::WriteBytes(root + "/small/b.png",
+                   test::MakePng({.width = 40, .height = 30, .phys = true, .xPpm = 3780,
+                                  .yPpm = 3780}));
+  test::WriteBytes(root + "/notes.txt", "order notes");
+  test::WriteBytes(root + "/fake.png", "text named like a picture");
+  test::WriteBytes(root + "/damaged.jpg", test::MakeJpeg(jpeg).substr(0, 30));
+  return root;
+}
+
+}  // namespace
+
+class ScanPageTest : public QObject {
+  Q_OBJECT
+
+ private:
+  struct Window {
+    QTemporaryDir settings;
+    std::unique_ptr<CMainDlg> main;
+    CScanPageDlg* page = nullptr;
+    std::shared_ptr<ScriptedQuestion> question = std::make_shared<ScriptedQuestion>();
+    std::shared_ptr<test::RecordingDesktop> desktop = std::make_shared<test::RecordingDesktop>();
+
+    explicit Window(const fs::path& startFolder = {}) {
+      main = std::make_unique<CMainDlg>(test::ToPath(settings), startFolder);
+      page = main->findChild<CScanPageDlg*>(QStringLiteral("scanPage"));
+      if (!page) qFatal("no scan page");
+      page->SetQuestion(question);
+      main->SetDesktop(desktop);
+    }
+    template <typename T>
+    T* Find(const char* name) {
+      T* child = main->findChild<T*>(QString::fromLatin1(name));
+      if (!child) qFatal("no child %s", name);
+      return child;
+    }
+    const ResultTable& table() { return main->model()->table(); }
+    // Presses "开始扫描" and waits until the press has done all its work.
+    bool Press() {
+      QSignalSpy done(page, &CScanPageDlg::scanFinished);
+      Find<QToolButton>("scanStartButton")->click();
+      return done.count() > 0 || done.wait(20000);
+    }
+    bool Scan(const std::string& folder, bool subfolders) {
+      Find<QLineEdit>("scanFolderEdit")->setText(Q(folder));
+      Find<QCheckBox>("scanSubfolderBox")->setChecked(subfolders);
+      return Press();
+    }
+    QString Log() { return Find<QPlainTextEdit>("scanLogBox")->toPlainText(); }
+  };
+
+  static QString Done(const std::string& folder, int count) {
+    return QStringLiteral("正在扫描文件夹：%1，请稍候...\n\n共%2个文件，扫描完毕。\n\n")
+        .arg(Q(folder))
+        .arg(count);
+  }
+
+ private Q_SLOTS:
+  void initTestCase() { CStatApp::PrepareProcess(); }
+
+  void rowsWithAndWithoutSubfolders_data() {
+    QTest::addColumn<bool>("subfolders");
+    QTest::newRow("subfolders") << true;
+    QTest::newRow("this folder only") << false;
+  }
+  void rowsWithAndWithoutSubfolders() {
+    QFETCH(bool, subfolders);
+    test::TempDir dir;
+    const std::string root = MakeOrderTree(dir.path());
+    Window w;
+    QVERIFY(w.Scan(root, subfolders));
+    const ResultTable& t = w.table();
+    QCOMPARE(t.rowCount(), subfolders ? std::size_t{2} : std::size_t{1});
+    QCOMPARE(t.cell(0, kColFolderName), std::string("order1"));
+    QCOMPARE(t.cell(0, kColFileName), std::string("a.jpg"));
+    QCOMPARE(t.cell(0, kColFolderPath), root);
+    QCOMPARE(t.cell(0, kColPixelSize), std::string("30×20"));
+    if (subfolders) {
+      QCOMPARE(t.cell(1, kColFolderName), std::string("order1/small"));
+      QCOMPARE(t.cell(1, kColFileName), std::string("b.png"));
+      QCOMPARE(t.cell(1, kColFolderPath), root + "/small");
+    }
+    // Not-pictures are neither rows nor counted; FinishBatch wrote the totals.
+    QCOMPARE(w.Log(), Done(root, subfolders ? 2 : 1));
+    QCOMPARE(t.totalQuantityText(), std::string(subfolders ? "2" : "1"));
+    QCOMPARE(w.Find<QLabel>("statusLabel")->text(), QStringLiteral("状态：就绪"));
+    QCOMPARE(w.question->asked, 0);
+  }
+
+  void rescanQuestion() {
+    test::TempDir dir;
+    const std::string root = MakeOrderTree(dir.path());
+    Window w;
+    QVERIFY(w.Scan(root, false));
+    const QString log = w.Log();
+
+    // "No": nothing added, the log as it was, but the batch still ends: a row
+    // added without totals gets counted.
+    w.main->AddPictureRow("x", "x.jpg", "/x", 10, 10, 100, 100, 254, "50.00");
+    QCOMPARE(w.table().totalQuantityText(), std::string("1"));
+    w.question->answer = false;
+    QVERIFY(w.Press());
+    QCOMPARE(w.question->asked, 1);
+    QCOMPARE(w.table().rowCount(), std::size_t{2});
+    QCOMPARE(w.Log(), log);
+    QCOMPARE(w.table().totalQuantityText(), std::string("2"));
+
+    // "Yes" adds the rows again.
+    w.question->answer = true;
+    QVERIFY(w.Press());
+    QCOMPARE(w.question->asked, 2);
+    QCOMPARE(w.table().rowCount(), std::size_t{3});
+
+    // A substring of a logged folder asks as well.
+    w.question->answer = false;
+    QVERIFY(w.Scan(root.substr(0, root.size() - 1), false));
+    QCOMPARE(w.question->asked, 3);
+
+    // After "清空" nothing is remembered.
+    w.Find<QToolButton>("scanClearLogButton")->click();
+    QVERIFY(w.Log().isEmpty());
+    QVERIFY(w.Scan(root, false));
+    QCOMPARE(w.question->asked, 3);
+    QCOMPARE(w.table().rowCount(), std::size_t{4});
+    QCOMPARE(w.Log(), Done(root, 1));
+  }
+
+  void unitPriceReadOnceAndCut() {
+    test::TempDir dir;
+    const std::string root = MakeOrderTree(dir.path());
+    Window w;
+    auto* price = w.Find<QLineEdit>("unitPriceEdit");
+    price->setMaxLength(200);
+    const QString longPrice = QStringLiteral("12.5") + QString(56, QLatin1Char('0'));
+    price->setText(longPrice);
+    QSignalSpy done(w.page, &CScanPageDlg::scanFinished);
+    w.Find<QLineEdit>("scanFolderEdit")->setText(Q(root));
+    w.Find<QCheckBox>("scanSubfolderBox")->setChecked(true);
+    w.Find<QToolButton>("scanStartButton")->click();
+    price->setText(QStringLiteral("1.00"));  // while the scan runs
+    QVERIFY(done.count() > 0 || done.wait(20000));
+    QCOMPARE(w.table().rowCount(), std::size_t{2});
+    for (std::size_t r = 0; r < 2; ++r)
+      QCOMPARE(Q(w.table().cell(r, kColUnitPrice)), longPrice.left(49));
+  }
+
+  void folderProblemsAreLogged_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("empty box") << QStringLiteral("empty");
+    QTest::newRow("missing folder") << QStringLiteral("missing");
+    QTest::newRow("unreadable subfolder") << QStringLiteral("subfolder");
+  }
+  void folderProblemsAreLogged() {
+    QFETCH(QString, kind);
+    test::TempDir dir;
+    const std::string root = MakeOrderTree(dir.path());
+    fs::create_symlink("a.jpg/inside", root + "/through-a-file");
+    Window w;
+    if (kind == QStringLiteral("empty")) {
+      QVERIFY(w.Scan("", true));
+      QCOMPARE(w.Log(), QStringLiteral("请选择要扫描的文件夹。\n"));
+      QCOMPARE(w.table().rowCount(), std::size_t{0});
+    } else if (kind == QStringLiteral("missing")) {
+      const std::string missing = root + "/gone";
+      QVERIFY(w.Scan(missing, true));
+      QCOMPARE(w.Log(), QStringLiteral("正在扫描文件夹：%1，请稍候...\n无法读取此文件夹：%1（文件夹不存在）\n"
+                                       "\n共0个文件，扫描完毕。\n\n")
+                            .arg(Q(missing)));
+    } else {
+      QVERIFY(w.Scan(root, true));
+      QCOMPARE(w.Log(), QStringLiteral("正在扫描文件夹：%1，请稍候...\n有1个子文件夹无法读取，已跳过。\n"
+                                       "\n共2个文件，扫描完毕。\n\n")
+                            .arg(Q(root)));
+    }
+    QCOMPARE(w.question->asked, 0);
+  }
+
+  void cancelKeepsRowsAndCommandsComeBack() {
+    test::TempDir dir;
+    const std::string root = dir.path().string();
+    for (int i = 0; i < 3000; ++i) {
+      std::string name = root;
+      name += "/p";
+      name += std::to_string(i);
+      name += ".gif";
+      test::WriteBytes(name, test::MakeGif(10, 10));
+    }
+    Window w;
+    QSignalSpy done(w.page, &CScanPageDlg::scanFinished);
+    w.Find<QLineEdit>("scanFolderEdit")->setText(Q(root));
+    w.Find<QToolButton>("scanStartButton")->click();
+    // While it runs: no second scan, no command that changes the table.
+    QVERIFY(w.page->isScanning());
+    QVERIFY(!w.Find<QToolButton>("scanStartButton")->isEnabled());
+    QVERIFY(!w.main->TableCommandsEnabled());
+    QVERIFY(w.Find<QWidget>("scanProgressPanel")->isVisibleTo(w.page));
+    QCOMPARE(w.Find<QLabel>("statusLabel")->text(), QStringLiteral("状态：扫描中..."));
+    w.Find<QPushButton>("scanCancelButton")->click();
+    QVERIFY(done.count() > 0 || done.wait(20000));
+
+    const std::size_t rows = w.table().rowCount();
+    QVERIFY(rows < 3000);
+    QCOMPARE(w.Log(), QStringLiteral("正在扫描文件夹：%1，请稍候...\n\n共%2个文件，扫描已取消。\n\n")
+                          .arg(Q(root))
+                          .arg(rows));
+    QCOMPARE(w.table().totalQuantityText(), std::to_string(rows));
+    QVERIFY(w.Find<QToolButton>("scanStartButton")->isEnabled());
+    QVERIFY(w.main->TableCommandsEnabled());
+    QVERIFY(!w.Find<QWidget>("scanProgressPanel")->isVisibleTo(w.page));
+  }
+
+  void startFolderScannedOnceShown() {
+    test::TempDir dir;
+    const std::string root = MakeOrderTree(dir.path());
+    Window w{fs::path(root)};
+    QSignalSpy done(w.page, &CScanPageDlg::scanFinished);
+    QCOMPARE(w.table().rowCount(), std::size_t{0});
+    w.main->show();
+    QVERIFY(done.wait(20000));
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(w.Find<QLineEdit>("scanFolderEdit")->text(), Q(root));
+    QVERIFY(!w.Find<QCheckBox>("scanSubfolderBox")->isChecked());
+    QCOMPARE(w.table().rowCount(), std::size_t{1});
+    // Showing the window again does not scan again.
+    w.main->hide();
+    w.main->show();
+    QVERIFY(!done.wait(300));
+  }
+
+  void nonUtf8NamesOpenTheRightFile() {
+    test::TempDir dir;
+    const std::string folder = dir.path().string() + "/\xb6\xa9\xb5\xa5";  // GBK
+    fs::create_directory(folder);
+    const std::string file = folder + "/\xd5\xd5\xc6\xac.gif";
+    test::WriteBytes(file, test::MakeGif(12, 34));
+    // Handed over as bytes, the way a start folder arrives.
+    Window w;
+    w.page->SetFolder(fs::path(folder));
+    QVERIFY(w.Press());
+    QCOMPARE(w.table().rowCount(), std::size_t{1});
+    w.main->resultList()->selectRow(0);
+    w.main->OpenSelectedFolder();
+    QCOMPARE(w.desktop->shown.size(), std::size_t{1});
+    QCOMPARE(w.desktop->shown[0].native(), file);
+  }
+
+};
+
+QTEST_MAIN(ScanPageTest)
+#include "scan_page_test.moc"
