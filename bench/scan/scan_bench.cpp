@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/scan/scan_job.h"
+#include "core/table/result_table.h"
 #include "scan/scan_corpus.h"
 #include "support/temp_dir.h"
 
@@ -56,6 +57,28 @@ void BM_ScanTree(benchmark::State& state) {
     benchmark::DoNotOptimize(pictures.data());
   }
   state.counters["threads"] = ScanJob(parameters).threadCount();
+  SetCounters(state);
+}
+
+// The rows of the scan page's table: walk, measure, AddPictureRow, FinishBatch.
+void BM_ScanToTable(benchmark::State& state) {
+  const Corpus& corpus = TheCorpus();
+  ScanParameters parameters{corpus.dir.path().string(), true, static_cast<unsigned>(state.range(0))};
+  for (auto _ : state) {
+    ResultTable table;
+    ScanJob job(parameters);
+    job.Run([&](ScannedPicture&& p) {
+      table.AddPictureRow(std::move(p.folderLabel), std::move(p.fileName), std::move(p.folderPath),
+                          p.info.widthCm, p.info.heightCm, p.info.pixelWidth, p.info.pixelHeight,
+                          p.info.resolution, "50.00");
+    });
+    table.FinishBatch(MergeMode::None);
+    if (table.rowCount() != corpus.counts.pictures) {
+      state.SkipWithError("the scan missed pictures");
+      return;
+    }
+    benchmark::DoNotOptimize(table.totalAmountText().data());
+  }
   SetCounters(state);
 }
 
@@ -113,6 +136,7 @@ void BM_ExiftoolRecursive(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ScanTree)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScanToTable)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PillowHeaderWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ExiftoolRecursive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
