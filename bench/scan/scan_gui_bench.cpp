@@ -1,0 +1,107 @@
+// The scan page on the picture tree of bench_scan, next to the same scan without
+// a window in the same run, and how long the window's event loop waited at most
+// while the scan ran (a timer asks every 5 ms).
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/scan/scan_job.h"
+#include "core/table/result_table.h"
+#include "gui/app/stat_app.h"
+#include "gui/mainwnd/main_dlg.h"
+#include "gui/mainwnd/result_table_model.h"
+#include "gui/pages/scan_page_dlg.h"
+#include "scan/scan_corpus.h"
+#include "support/temp_dir.h"
+
+namespace tabulon {
+namespace {
+
+struct Corpus {
+  test::TempDir dir;
+  bench::CorpusCounts counts;
+  Corpus() { counts = bench::MakeScanCorpus(dir.path().string(), 40, 100); }
+};
+
+const Corpus& TheCorpus() {
+  static const Corpus corpus;
+  return corpus;
+}
+
+void BM_GuiScan(benchmark::State& state) {
+  const Corpus& corpus = TheCorpus();
+  test::TempDir settings;
+  double worstGapMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CMainDlg window(settings.path(), {});
+    window.show();
+    auto* page = window.findChild<CScanPageDlg*>(QStringLiteral("scanPage"));
+    page->findChild<QCheckBox*>(QStringLiteral("scanSubfolderBox"))->setChecked(true);
+    page->SetFolder(corpus.dir.path());
+    QEventLoop loop;
+    QObject::connect(page, &CScanPageDlg::scanFinished, &loop, &QEventLoop::quit);
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      worstGapMs = std::max(worstGapMs, sinceTick.nsecsElapsed() / 1e6);
+      sinceTick.restart();
+    });
+    state.ResumeTiming();
+
+    sinceTick.start();
+    ticker.start();
+    page->StartScan();
+    loop.exec();
+    ticker.stop();
+
+    if (window.model()->table().rowCount() != corpus.counts.pictures) {
+      state.SkipWithError("the scan missed pictures");
+      return;
+    }
+  }
+  state.counters["files"] = static_cast<double>(corpus.counts.files);
+  state.counters["worst_event_gap_ms"] = worstGapMs;
+}
+
+// The pipeline the command line runs, in process: walk, measure, rows, FinishBatch.
+void BM_CoreScan(benchmark::State& state) {
+  const Corpus& corpus = TheCorpus();
+  for (auto _ : state) {
+    ResultTable table;
+    ScanJob job(ScanParameters{corpus.dir.path().string(), true, 0});
+    job.Run([&](ScannedPicture&& p) {
+      table.AddPictureRow(std::move(p.folderLabel), std::move(p.fileName), std::move(p.folderPath),
+                          p.info.widthCm, p.info.heightCm, p.info.pixelWidth, p.info.pixelHeight,
+                          p.info.resolution, "50.00");
+    });
+    table.FinishBatch(MergeMode::None);
+    benchmark::DoNotOptimize(table.totalAmountText().data());
+  }
+  state.counters["files"] = static_cast<double>(corpus.counts.files);
+}
+
+BENCHMARK(BM_CoreScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GuiScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace tabulon
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  tabulon::CStatApp::PrepareProcess();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
