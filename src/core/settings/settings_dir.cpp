@@ -30,4 +30,10 @@ std::filesystem::path SettingsDir(const std::filesystem::path& executableDir) {
   return dir;
 }
 
+std::filesystem::path ExecutableDir() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : exe.parent_path();
+}
+
 }  // namespace tabulon

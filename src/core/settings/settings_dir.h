@@ -9,6 +9,9 @@ namespace tabulon {
 
 std::filesystem::path SettingsDir(const std::filesystem::path& executableDir);
 
+// The folder of the running executable (from /proc/self/exe), empty when unknown.
+std::filesystem::path ExecutableDir();
+
 inline constexpr const char* kConfigFileName = "Config.dat";
 inline constexpr const char* kCustomerFileName = "CustomInfo.dat";
 

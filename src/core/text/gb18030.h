@@ -14,4 +14,11 @@ std::string Gb18030ToUtf8(std::string_view bytes);
 // UTF-8 to GB18030 bytes. Invalid UTF-8 sequences are written as U+FFFD.
 std::string Utf8ToGb18030(std::string_view utf8);
 
+// Text to show for bytes that should be text but may not be UTF-8 (file names from
+// archives made on Chinese systems are GBK): valid UTF-8 as it is, else decoded
+// as GB18030.
+std::string DisplayTextFromBytes(std::string_view bytes);
+
+bool IsValidUtf8(std::string_view bytes);
+
 }  // namespace tabulon

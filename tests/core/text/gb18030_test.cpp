@@ -46,3 +46,19 @@ TEST(Gb18030Test, UndecodableInputBecomesReplacementCharacter) {
 
 }  // namespace
 }  // namespace tabulon
+
+namespace tabulon {
+namespace {
+
+TEST(Gb18030Test, DisplayTextOfFileNameBytes) {
+  EXPECT_EQ(DisplayTextFromBytes("IMG_1.jpg"), "IMG_1.jpg");
+  EXPECT_EQ(DisplayTextFromBytes("照片.jpg"), "照片.jpg");
+  // A GBK name from an archive made on a Chinese system.
+  EXPECT_EQ(DisplayTextFromBytes(Utf8ToGb18030("照片.jpg")), "照片.jpg");
+  const char* invalid[] = {"\xC0\x80", "\xED\xA0\x80", "\xE6\x97", "\xF4\x90\x80\x80", "\x80"};
+  for (const char* s : invalid) EXPECT_FALSE(IsValidUtf8(s)) << s;
+  EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x98\x80"));
+}
+
+}  // namespace
+}  // namespace tabulon

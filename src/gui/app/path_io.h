@@ -1,0 +1,23 @@
+#pragma once
+// Paths are bytes. These turn them into text for display and open them for Qt
+// without going through QString, which cannot hold a name that is not UTF-8.
+
+#include <QString>
+
+#include <filesystem>
+#include <memory>
+
+class QFile;
+
+namespace tabulon {
+
+QString DisplayPath(const std::filesystem::path& path);
+QString DisplayText(const std::string& bytes);
+
+// The bytes of a path typed or chosen in a Qt dialog.
+std::filesystem::path PathFromQString(const QString& text);
+
+// Opens a regular file read-only (never a FIFO or a device); null when it cannot.
+std::unique_ptr<QFile> OpenFileForReading(const std::filesystem::path& path);
+
+}  // namespace tabulon

@@ -1,0 +1,338 @@
+#include "gui/mainwnd/main_dlg.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/customers/customer_file.h"
+#include "core/settings/settings_dir.h"
+#include "gui/app/desktop.h"
+#include "gui/app/path_io.h"
+#include "gui/controls/app_icons.h"
+#include "gui/controls/link_label.h"
+#include "gui/mainwnd/about_dlg.h"
+#include "gui/mainwnd/middle_area.h"
+#include "gui/mainwnd/preview_pane.h"
+#include "gui/mainwnd/result_list.h"
+#include "gui/mainwnd/result_table_model.h"
+
+namespace tabulon {
+
+namespace {
+
+const QString kAddCustomerItem = QStringLiteral("添加新客户...");
+
+QToolButton* MakeButton(const QString& text, ButtonIcon icon, const char* name, QWidget* parent,
+                        bool large) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setText(text);
+  b->setIcon(StandardIcon(icon));
+  b->setIconSize(large ? QSize(24, 24) : QSize(16, 16));
+  b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  b->setAutoRaise(false);
+  return b;
+}
+
+QAction* MakeAction(QMenu* menu, const QString& text, const char* name) {
+  QAction* a = menu->addAction(text);
+  a->setObjectName(QString::fromLatin1(name));
+  return a;
+}
+
+}  // namespace
+
+CMainDlg::CMainDlg(std::filesystem::path settingsDir, std::filesystem::path startFolder,
+                   QWidget* parent)
+    : QWidget(parent),
+      m_settingsDir(std::move(settingsDir)),
+      m_startFolder(std::move(startFolder)),
+      m_desktop(std::make_shared<SystemDesktop>()) {
+  setObjectName(QStringLiteral("mainDlg"));
+  setWindowTitle(QString::fromUtf8(kCaption));
+  setWindowIcon(AppIcon());
+  setAttribute(Qt::WA_DeleteOnClose, false);
+
+  m_model = new ResultTableModel(this);
+  m_list = new CResultList;
+  m_list->setObjectName(QStringLiteral("resultList"));
+  m_list->setModel(m_model);
+  m_preview = new PreviewPane;
+  m_preview->setObjectName(QStringLiteral("previewPane"));
+  m_tabs = new QTabWidget;
+  m_tabs->setObjectName(QStringLiteral("tabStrip"));
+  BuildTabs();
+
+  QWidget* top = BuildTopRow();
+  QWidget* totals = BuildTotalsRow();
+  m_middle = new MiddleArea(m_tabs, totals, m_preview, m_list);
+  m_middle->setObjectName(QStringLiteral("middleArea"));
+
+  m_status = new QLabel(QStringLiteral("状态：就绪"));
+  m_status->setObjectName(QStringLiteral("statusLabel"));
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(11, 8, 11, 6);
+  outer->setSpacing(6);
+  outer->addWidget(top);
+  outer->addWidget(m_middle, 1);
+  outer->addWidget(m_status);
+
+  BuildMenus();
+  connect(m_list, &QAbstractItemView::clicked, this, &CMainDlg::OnListClicked);
+
+  LoadSettings();
+  FillCustomerSelector();
+  UpdateTotalsLabels();
+  resize(1000, 640);
+}
+
+CMainDlg::~CMainDlg() = default;
+
+void CMainDlg::SetDesktop(std::shared_ptr<Desktop> desktop) { m_desktop = std::move(desktop); }
+
+std::filesystem::path CMainDlg::configPath() const { return m_settingsDir / kConfigFileName; }
+
+std::filesystem::path CMainDlg::customerPath() const { return m_settingsDir / kCustomerFileName; }
+
+QWidget* CMainDlg::BuildTopRow() {
+  auto* row = new QWidget;
+  auto* h = new QHBoxLayout(row);
+  h->setContentsMargins(0, 0, 0, 0);
+  m_settingsButton = MakeButton(QStringLiteral("设置"), ButtonIcon::Settings, "settingsButton", row, true);
+  m_printButton = MakeButton(QStringLiteral("打印"), ButtonIcon::Print, "printButton", row, true);
+  m_exportButton = MakeButton(QStringLiteral("导出"), ButtonIcon::Export, "exportButton", row, true);
+  m_mergeButton = MakeButton(QStringLiteral("合并"), ButtonIcon::Merge, "mergeButton", row, true);
+  auto* exitButton = MakeButton(QStringLiteral("退出"), ButtonIcon::Exit, "exitButton", row, true);
+  auto* helpButton = MakeButton(QStringLiteral("帮助"), ButtonIcon::Help, "helpButton", row, true);
+  connect(exitButton, &QToolButton::clicked, this, &QWidget::close);
+
+  auto* separator = new QFrame(row);
+  separator->setFrameShape(QFrame::VLine);
+  separator->setFrameShadow(QFrame::Sunken);
+
+  auto* customerLabel = new QLabel(QStringLiteral("客户"), row);
+  m_customers = new QComboBox(row);
+  m_customers->setObjectName(QStringLiteral("customerSelector"));
+  m_customers->setEditable(true);
+  m_customers->setInsertPolicy(QComboBox::NoInsert);
+  m_customers->setMinimumWidth(200);
+
+  for (QWidget* w : {static_cast<QWidget*>(m_settingsButton), static_cast<QWidget*>(m_printButton),
+                     static_cast<QWidget*>(m_exportButton), static_cast<QWidget*>(m_mergeButton)})
+    h->addWidget(w);
+  h->addWidget(separator);
+  h->addWidget(customerLabel);
+  h->addWidget(m_customers);
+  h->addStretch(1);
+  h->addWidget(exitButton);
+  h->addWidget(helpButton);
+
+  // Printing and the settings dialog come with their own work; until then they are off.
+  m_settingsButton->setEnabled(false);
+  m_printButton->setEnabled(false);
+
+  auto* helpMenu = new QMenu(helpButton);
+  QAction* home = MakeAction(helpMenu, QStringLiteral("访问主页"), "actionHomePage");
+  QAction* about = MakeAction(helpMenu, QStringLiteral("关于"), "actionAbout");
+  connect(home, &QAction::triggered, this, &CMainDlg::OpenHomePage);
+  connect(about, &QAction::triggered, this, &CMainDlg::ShowAbout);
+  helpButton->setMenu(helpMenu);
+  helpButton->setPopupMode(QToolButton::InstantPopup);
+  return row;
+}
+
+QWidget* CMainDlg::BuildTotalsRow() {
+  auto* row = new QWidget;
+  row->setObjectName(QStringLiteral("totalsRow"));
+  auto* h = new QHBoxLayout(row);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(4);
+
+  m_unitPrice = new QLineEdit(QStringLiteral("50.00"), row);
+  m_unitPrice->setObjectName(QStringLiteral("unitPriceEdit"));
+  m_unitPrice->setAlignment(Qt::AlignCenter);
+  m_unitPrice->setFixedWidth(80);
+  QFont bold = m_unitPrice->font();
+  bold.setWeight(QFont::ExtraBold);
+  m_unitPrice->setFont(bold);
+  QPalette pal = m_unitPrice->palette();
+  pal.setColor(QPalette::Text, QColor(0, 0, 255));
+  m_unitPrice->setPalette(pal);
+
+  m_applyButton = MakeButton(QStringLiteral("应用"), ButtonIcon::Apply, "applyButton", row, false);
+  m_addRowButton = MakeButton(QStringLiteral("添加空行"), ButtonIcon::AddRow, "addRowButton", row, false);
+  m_deleteButton = MakeButton(QStringLiteral("删除"), ButtonIcon::Delete, "deleteButton", row, false);
+  m_clearButton = MakeButton(QStringLiteral("清空"), ButtonIcon::Clear, "clearButton", row, false);
+  m_previewBox = new QCheckBox(QStringLiteral("预览"), row);
+  m_previewBox->setObjectName(QStringLiteral("previewCheck"));
+  connect(m_previewBox, &QCheckBox::toggled, this, &CMainDlg::SetPreviewVisible);
+
+  const char* totalNames[] = {"totalQuantityLabel", "totalAreaLabel", "totalAmountLabel"};
+  for (int i = 0; i < 3; ++i) {
+    auto* label = new CLinkLabel(QStringLiteral("0"), row);
+    label->setObjectName(QString::fromLatin1(totalNames[i]));
+    label->SetFontBold(true);
+    label->SetTextColor(QColor(0, 0, 255));
+    label->setMinimumWidth(i == 0 ? 40 : 70);
+    m_totals[static_cast<std::size_t>(i)] = label;
+  }
+
+  h->addWidget(new QLabel(QStringLiteral("单价："), row));
+  h->addWidget(m_unitPrice);
+  h->addWidget(new QLabel(QStringLiteral("元/㎡"), row));
+  h->addWidget(m_applyButton);
+  h->addSpacing(12);
+  h->addWidget(new QLabel(QStringLiteral("扫描文件"), row));
+  h->addWidget(m_totals[0]);
+  h->addWidget(new QLabel(QStringLiteral("个，"), row));
+  h->addWidget(new QLabel(QStringLiteral("总面积"), row));
+  h->addWidget(m_totals[1]);
+  h->addWidget(new QLabel(QStringLiteral("㎡，"), row));
+  h->addWidget(new QLabel(QStringLiteral("总金额"), row));
+  h->addWidget(m_totals[2]);
+  h->addWidget(new QLabel(QStringLiteral("元"), row));
+  h->addStretch(1);
+  h->addWidget(m_previewBox);
+  h->addWidget(m_addRowButton);
+  h->addWidget(m_deleteButton);
+  h->addWidget(m_clearButton);
+
+  // The row operations come with the table's work; until then they are off.
+  for (QToolButton* b : {m_addRowButton, m_deleteButton, m_clearButton}) b->setEnabled(false);
+  return row;
+}
+
+void CMainDlg::BuildTabs() {
+  const struct {
+    const char* caption;
+    ButtonIcon icon;
+    const char* name;
+  } pages[] = {
+      {"扫描图片文件夹     ", ButtonIcon::ScanTab, "scanPage"},
+      {"根据缩略图选择图片 ", ButtonIcon::BrowseTab, "browsePage"},
+      {"尺寸价格计算器         ", ButtonIcon::CalcTab, "calcPage"},
+  };
+  for (const auto& p : pages) {
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(p.name));
+    m_tabs->addTab(page, StandardIcon(p.icon), QString::fromUtf8(p.caption));
+  }
+  m_tabs->setCurrentIndex(0);
+}
+
+void CMainDlg::BuildMenus() {
+  auto attach = [](QToolButton* button, QMenu* menu) {
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+  };
+  auto* exportMenu = new QMenu(m_exportButton);
+  m_exportText = MakeAction(exportMenu, QStringLiteral("导出数据为txt文件"), "actionExportText");
+  m_exportExcel = MakeAction(exportMenu, QStringLiteral("导出数据为Excel文件"), "actionExportExcel");
+  attach(m_exportButton, exportMenu);
+
+  auto* mergeMenu = new QMenu(m_mergeButton);
+  m_mergeSameSize = MakeAction(mergeMenu, QStringLiteral("尺寸相同合并数量"), "actionMergeSameSize");
+  m_mergeSameFolder = MakeAction(mergeMenu, QStringLiteral("仅合并路同路径下的文件"), "actionMergeSameFolder");
+  for (QAction* a : {m_mergeSameSize, m_mergeSameFolder}) a->setCheckable(true);
+  attach(m_mergeButton, mergeMenu);
+
+  auto* applyMenu = new QMenu(m_applyButton);
+  m_applyRow = MakeAction(applyMenu, QStringLiteral("应用于当前行"), "actionApplyRow");
+  m_applyAll = MakeAction(applyMenu, QStringLiteral("应用于所有行"), "actionApplyAll");
+  attach(m_applyButton, applyMenu);
+
+  // Their work comes later; the items are there and off until then.
+  for (QAction* a : {m_exportText, m_exportExcel, m_mergeSameSize, m_mergeSameFolder, m_applyRow, m_applyAll})
+    a->setEnabled(false);
+}
+
+void CMainDlg::LoadSettings() {
+  m_settings = LoadMainSettings(ProfileFile(configPath()));
+  ResultTable& t = m_model->table();
+  t.SetAreaDecimals(m_settings.areaDecimals);
+  t.SetAmountDecimals(m_settings.amountDecimals);
+  t.SetAlertColor(m_settings.alertColor);
+  t.SetAlertResolution(m_settings.alertResolution);
+  m_model->SetUnit(m_settings.unit);
+  m_list->ApplyStoredColumnWidths(m_settings.columnWidths);
+  m_mergeSameSize->setChecked(m_settings.mergeSameSize);
+  m_mergeSameFolder->setChecked(m_settings.mergeSameFolder);
+}
+
+void CMainDlg::SaveColumnWidths() {
+  ProfileFile file(configPath());
+  // A failed write is not worth a message box at closing; the old file stays whole.
+  (void)file.Write(keys::kSection, ColumnWidthEntries(m_list->StoredColumnWidths(),
+                                                      m_settings.listThumbnails));
+}
+
+void CMainDlg::FillCustomerSelector() {
+  m_customers->clear();
+  for (const CustomerRecord& c : ReadCustomerFile(customerPath()))
+    m_customers->addItem(QString::fromStdString(c.name));
+  m_customers->addItem(kAddCustomerItem);
+  // The customer dialog comes with its own work; until then this item is off.
+  if (auto* items = qobject_cast<QStandardItemModel*>(m_customers->model()))
+    items->item(m_customers->count() - 1)->setEnabled(false);
+  m_customers->setCurrentIndex(-1);
+  m_customers->setEditText(QString());
+}
+
+QString CMainDlg::UnitPriceText() const { return m_unitPrice->text(); }
+
+void CMainDlg::SetStatusText(const QString& text) { m_status->setText(text); }
+
+void CMainDlg::UpdateTotalsLabels() {
+  const ResultTable& t = m_model->table();
+  m_totals[0]->SetText(QString::fromStdString(t.totalQuantityText()));
+  m_totals[1]->SetText(QString::fromStdString(t.totalAreaText()));
+  m_totals[2]->SetText(QString::fromStdString(t.totalAmountText()));
+}
+
+void CMainDlg::SetPreviewVisible(bool on) {
+  if (!on) m_preview->SetPath({});
+  if (m_previewBox->isChecked() != on) m_previewBox->setChecked(on);
+  m_middle->SetPreviewVisible(on);
+}
+
+void CMainDlg::OnListClicked(const QModelIndex& index) {
+  if (!m_previewBox->isChecked() || !index.isValid()) return;
+  const ResultTable& t = m_model->table();
+  const auto row = static_cast<std::size_t>(index.row());
+  const std::string& folder = t.cell(row, kColFolderPath);
+  const std::string& name = t.cell(row, kColFileName);
+  m_preview->SetPath(folder.empty() || name.empty() ? std::filesystem::path()
+                                                    : std::filesystem::path(folder) / name);
+}
+
+void CMainDlg::ShowAbout() {
+  CAboutDlg about(this);
+  about.exec();
+}
+
+void CMainDlg::OpenHomePage() { m_desktop->OpenUrl(QUrl(QStringLiteral(TABULON_HOME_PAGE))); }
+
+void CMainDlg::closeEvent(QCloseEvent* event) {
+  if (!m_saved) {
+    SaveColumnWidths();
+    m_saved = true;
+  }
+  QWidget::closeEvent(event);
+}
+
+void CMainDlg::keyPressEvent(QKeyEvent* event) {
+  // Enter and Escape never close the window: one key must not throw away the table.
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace tabulon

@@ -1,0 +1,118 @@
+#pragma once
+// The main window: top buttons with their menus, the customer selector, the tab
+// strip with the three pages, the totals row with the unit price box, the result
+// list with the optional preview pane, and the status line.
+
+#include <QWidget>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+
+#include "core/settings/app_settings.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QToolButton;
+
+namespace tabulon {
+
+class CLinkLabel;
+class CResultList;
+class Desktop;
+class MiddleArea;
+class PreviewPane;
+class ResultTableModel;
+
+class CMainDlg : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kCaption = "Orvane图片尺寸统计工具 1.2";
+
+  CMainDlg(std::filesystem::path settingsDir, std::filesystem::path startFolder,
+           QWidget* parent = nullptr);
+  ~CMainDlg() override;
+
+  // Replaces the desktop that files and addresses are handed to (tests).
+  void SetDesktop(std::shared_ptr<Desktop> desktop);
+  Desktop& desktop() { return *m_desktop; }
+
+  const std::filesystem::path& startFolder() const { return m_startFolder; }
+  const std::filesystem::path& settingsDir() const { return m_settingsDir; }
+  std::filesystem::path configPath() const;
+  std::filesystem::path customerPath() const;
+
+  ResultTableModel* model() const { return m_model; }
+  CResultList* resultList() const { return m_list; }
+  QTabWidget* tabs() const { return m_tabs; }
+  MainSettings& settings() { return m_settings; }
+
+  // The unit price box's text, as the operations that use a unit price read it.
+  QString UnitPriceText() const;
+  void SetStatusText(const QString& text);
+
+  // Reads Config.dat into the settings fields and applies widths and titles.
+  void LoadSettings();
+  // Writes the twelve column widths and the thumbnail switch to Config.dat.
+  void SaveColumnWidths();
+  // Fills the customer selector from CustomInfo.dat; nothing selected afterwards.
+  void FillCustomerSelector();
+  // Shows or hides the preview pane.
+  void SetPreviewVisible(bool on);
+
+ public Q_SLOTS:
+  void ShowAbout();
+  void OpenHomePage();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QWidget* BuildTopRow();
+  QWidget* BuildTotalsRow();
+  void BuildTabs();
+  void BuildMenus();
+  void OnListClicked(const QModelIndex& index);
+  void UpdateTotalsLabels();
+
+  std::filesystem::path m_settingsDir;
+  std::filesystem::path m_startFolder;
+  MainSettings m_settings;
+  std::shared_ptr<Desktop> m_desktop;
+  bool m_saved = false;
+
+  ResultTableModel* m_model = nullptr;
+  CResultList* m_list = nullptr;
+  PreviewPane* m_preview = nullptr;
+  MiddleArea* m_middle = nullptr;
+  QTabWidget* m_tabs = nullptr;
+  QLineEdit* m_unitPrice = nullptr;
+  QComboBox* m_customers = nullptr;
+  QCheckBox* m_previewBox = nullptr;
+  QLabel* m_status = nullptr;
+  std::array<CLinkLabel*, 3> m_totals{};  // quantity, area, amount
+
+  QToolButton* m_settingsButton = nullptr;
+  QToolButton* m_printButton = nullptr;
+  QToolButton* m_exportButton = nullptr;
+  QToolButton* m_mergeButton = nullptr;
+  QToolButton* m_applyButton = nullptr;
+  QToolButton* m_deleteButton = nullptr;
+  QToolButton* m_clearButton = nullptr;
+  QToolButton* m_addRowButton = nullptr;
+
+  QAction* m_exportText = nullptr;
+  QAction* m_exportExcel = nullptr;
+  QAction* m_mergeSameSize = nullptr;
+  QAction* m_mergeSameFolder = nullptr;
+  QAction* m_applyRow = nullptr;
+  QAction* m_applyAll = nullptr;
+};
+
+}  // namespace tabulon
