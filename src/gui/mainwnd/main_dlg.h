@@ -24,6 +24,7 @@ namespace tabulon {
 class CLinkLabel;
 class CResultList;
 class Desktop;
+class ExportCommands;
 class MiddleArea;
 class PreviewPane;
 class ResultTableModel;
@@ -107,6 +108,7 @@ class CMainDlg : public QWidget {
   QToolButton* m_clearButton = nullptr;
   QToolButton* m_addRowButton = nullptr;
 
+  ExportCommands* m_exportCommands = nullptr;
   QAction* m_exportText = nullptr;
   QAction* m_exportExcel = nullptr;
   QAction* m_mergeSameSize = nullptr;
