@@ -13,6 +13,7 @@
 
 #include "core/export/export_cells.h"
 #include "core/export/numeric_c_locale.h"
+#include "core/table/result_columns.h"
 #include "core/text/atomic_file.h"
 #include "core/text/number_text.h"
 
@@ -92,7 +93,6 @@ class SheetWriter {
 // Fills the sheet; returns the first libxlsxwriter error.
 lxw_error FillSheet(lxw_workbook* workbook, lxw_worksheet* sheet, const ExportTable& table,
                     std::size_t columnCount) {
-  using namespace export_column;
   SheetWriter writer(workbook, sheet, columnCount);
 
   lxw_format* bold = workbook_add_format(workbook);
@@ -120,10 +120,10 @@ lxw_error FillSheet(lxw_workbook* workbook, lxw_worksheet* sheet, const ExportTa
   int totalsColumn0 = -1;
   for (std::size_t k = 0; k < columnCount; ++k) {
     const int column = table.columns[k];
-    const std::string* total = column == kAmount     ? &table.totalAmount
-                               : column == kQuantity ? &table.totalQuantity
-                               : column == kArea     ? &table.totalArea
-                                                     : nullptr;
+    const std::string* total = column == kColAmount     ? &table.totalAmount
+                               : column == kColQuantity ? &table.totalQuantity
+                               : column == kColArea     ? &table.totalArea
+                                                        : nullptr;
     if (!total) continue;
     totals[k] = *total;
     if (k == 0) totalsColumn0 = column;

@@ -2,21 +2,20 @@
 
 #include <cstdint>
 
-#include "core/export/export_table.h"
+#include "core/table/result_columns.h"
 
 namespace tabulon {
 
 bool IsNumericExportColumn(int column) {
-  using namespace export_column;
   switch (column) {
-    case kNumber:
-    case kAmount:
-    case kWidth:
-    case kHeight:
-    case kQuantity:
-    case kResolution:
-    case kArea:
-    case kUnitPrice:
+    case kColNumber:
+    case kColAmount:
+    case kColWidth:
+    case kColHeight:
+    case kColQuantity:
+    case kColResolution:
+    case kColArea:
+    case kColUnitPrice:
       return true;
     default:
       return false;

@@ -6,12 +6,9 @@
 
 #include <algorithm>
 
-namespace tabulon {
+#include "core/table/result_columns.h"
 
-namespace {
-// Columns 13 and 14 hold centimetre values for computing; they are never exported.
-constexpr int kExportableColumns = 13;
-}  // namespace
+namespace tabulon {
 
 ExportTable BuildExportTable(const QTableView& view, const std::array<QString, 3>& totals,
                              const QString& customerName) {
@@ -19,7 +16,7 @@ ExportTable BuildExportTable(const QTableView& view, const std::array<QString, 3
   const QAbstractItemModel* model = view.model();
   if (!model) return table;
 
-  const int columnCount = std::min(model->columnCount(), kExportableColumns);
+  const int columnCount = std::min(model->columnCount(), kVisibleColumnCount);
   for (int c = 0; c < columnCount; ++c) {
     if (view.isColumnHidden(c) || view.columnWidth(c) <= 0) continue;
     table.columns.push_back(c);
