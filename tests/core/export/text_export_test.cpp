@@ -14,17 +14,17 @@ using test::WriteBytes;
 // Inch mode with the folder, amount, pixel, resolution, depth, price and path
 // columns hidden; a picture row, a typed row and a name outside GBK.
 ExportTable InchFixture() {
-  ExportTable t;
-  t.columns = {0, 2, 4, 5, 6, 10};
-  t.titles = {"序号", "文件名", "宽(inch)", "高(inch)", "数量", "面积(㎡)"};
-  t.rows = {{"1", "照片.jpg", "10.00", "15.00", "3", "0.2903"},
-            {"2", "", "", "", "1", ""},
-            {"3", "\U00020000.png", "0.39", "0.79", "1", "0.0002"}};
-  t.totalQuantity = "5";
-  t.totalArea = "0.2903";
-  t.totalAmount = "14.52";
-  t.customerName = "照相馆";
-  return t;
+  return ExportTable{
+      .columns = {0, 2, 4, 5, 6, 10},
+      .titles = {"序号", "文件名", "宽(inch)", "高(inch)", "数量", "面积(㎡)"},
+      .rows = {{"1", "照片.jpg", "10.00", "15.00", "3", "0.2903"},
+               {"2", "", "", "", "1", ""},
+               {"3", "\U00020000.png", "0.39", "0.79", "1", "0.0002"}},
+      .totalQuantity = "5",
+      .totalArea = "0.2903",
+      .totalAmount = "14.52",
+      .customerName = "照相馆",
+  };
 }
 
 // The expected bytes are spelled out in GB18030 here, not produced by the codec
@@ -57,13 +57,13 @@ TEST(TextExportTest, EdgeLayouts) {
     ExportTable table;
     std::string expected;
   };
-  ExportTable onlyNumber;
-  onlyNumber.columns = {0};
-  onlyNumber.titles = {"序号"};
-  onlyNumber.rows = {{"1"}, {"2"}};
-  onlyNumber.totalQuantity = "2";
-  onlyNumber.totalArea = "0.0000";
-  onlyNumber.totalAmount = "0.00";
+  const ExportTable onlyNumber{.columns = {0},
+                               .titles = {"序号"},
+                               .rows = {{"1"}, {"2"}},
+                               .totalQuantity = "2",
+                               .totalArea = "0.0000",
+                               .totalAmount = "0.00",
+                               .customerName = ""};
 
   ExportTable shortRow = onlyNumber;  // a row with fewer cells than columns
   shortRow.columns = {0, 6};
