@@ -1,5 +1,8 @@
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,6 +10,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <deque>
 
@@ -81,6 +85,26 @@ struct ListFixture {
     model.appendRow(items);
   }
 };
+
+// Runs handle on the modal widget of type T once it shows (polling, at most 5 s).
+template <typename T, typename Handler>
+void WhenModalShows(Handler handle) {
+  auto* timer = new QTimer;
+  auto deadline = std::make_shared<int>(500);
+  QObject::connect(timer, &QTimer::timeout, [timer, deadline, handle] {
+    auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (widget && widget->isVisible()) {
+      timer->deleteLater();
+      timer->stop();
+      handle(widget);
+    } else if (--*deadline == 0) {
+      timer->deleteLater();
+      timer->stop();
+      if (QWidget* other = QApplication::activeModalWidget()) other->close();
+    }
+  });
+  timer->start(10);
+}
 
 QString ReadText(const std::filesystem::path& file) {
   return QString::fromStdString(Gb18030ToUtf8(test::ReadBytes(file)));
@@ -197,6 +221,64 @@ class ExportCommandsTest : public QObject {
     QCOMPARE(!target.isEmpty() && std::filesystem::exists(file), written);
     if (written) QVERIFY(test::ReadBytes(file).rfind("PK", 0) == 0);
     QVERIFY(f.desktop.opened.empty());  // nothing opened unless Yes
+  }
+
+  // The real save dialog: suggested name, filter, and the extension a typed
+  // name without one gets.
+  void saveDialog_data() {
+    QTest::addColumn<bool>("excel");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("text") << false << "*.txt" << "报表" << "报表.txt";
+    QTest::newRow("workbook") << true << "Excel文件 (*.xlsx)" << "报表" << "报表.xlsx";
+    QTest::newRow("workbook, extension typed") << true << "Excel文件 (*.xlsx)" << "报表.xlsx" << "报表.xlsx";
+  }
+
+  void saveDialog() {
+    QFETCH(bool, excel);
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    QStringList suggested, filters;
+    bool saving = false;
+    WhenModalShows<QFileDialog>([&](QFileDialog* d) {
+      suggested = d->selectedFiles();
+      filters = d->nameFilters();
+      saving = d->acceptMode() == QFileDialog::AcceptSave;
+      d->setDirectory(dir.path());
+      d->selectFile(typed);
+      QMetaObject::invokeMethod(d, "accept");
+    });
+    SystemExportPrompts prompts;
+    const QString path = prompts.AskSavePath(nullptr, excel ? ExportKind::Excel : ExportKind::Text);
+    QVERIFY(saving);
+    QCOMPARE(suggested.size(), 1);
+    QCOMPARE(QFileInfo(suggested[0]).completeBaseName(), QStringLiteral("导出内容"));
+    QCOMPARE(filters, QStringList{filter});
+    QCOMPARE(path, dir.filePath(chosen));
+  }
+
+  // Choosing an existing file asks before replacing it; No keeps the dialog open.
+  void saveDialogAsksBeforeReplacing() {
+    QTemporaryDir dir;
+    test::WriteBytes(test::ToPath(dir) / "导出内容.txt", "old");
+    bool asked = false;
+    WhenModalShows<QFileDialog>([&](QFileDialog* d) {
+      d->setDirectory(dir.path());
+      d->selectFile(QStringLiteral("导出内容.txt"));
+      WhenModalShows<QMessageBox>([&, d](QMessageBox* box) {
+        asked = true;
+        box->button(QMessageBox::No) ? box->button(QMessageBox::No)->click() : box->reject();
+        QTimer::singleShot(0, d, &QDialog::reject);
+      });
+      QMetaObject::invokeMethod(d, "accept");
+    });
+    SystemExportPrompts prompts;
+    QCOMPARE(prompts.AskSavePath(nullptr, ExportKind::Text), QString());
+    QVERIFY(asked);
+    QCOMPARE(test::ReadBytes(test::ToPath(dir) / "导出内容.txt"), std::string("old"));
   }
 
   // The main window's menu commands run the export: an empty table says so.
