@@ -187,9 +187,22 @@ Status ExportExcel(const ExportTable& table, const std::filesystem::path& path) 
       lxw_error error = workbook ? LXW_ERROR_CREATING_TMPFILE : LXW_ERROR_MEMORY_MALLOC_FAILED;
       if (sheet) error = FillSheet(workbook, sheet, table, columnCount);
       // Close in any case: it frees the workbook; its result counts when all went well.
+      errno = 0;
       lxw_error closeError = workbook ? workbook_close(workbook) : LXW_ERROR_MEMORY_MALLOC_FAILED;
+      const int closeErrno = errno;
       if (error == LXW_NO_ERROR) error = closeError;
-      if (error != LXW_NO_ERROR) reason = lxw_strerror(error);
+      if (error != LXW_NO_ERROR) {
+        // The library's text says only which step failed; the system's says why
+        // ("No space left on device").
+        if (closeError != LXW_NO_ERROR && closeErrno != 0) {
+          reason = ErrnoText(closeErrno);
+          reason += " (";
+          reason += lxw_strerror(error);
+          reason += ")";
+        } else {
+          reason = lxw_strerror(error);
+        }
+      }
     }
   }
   if (reason.empty()) {

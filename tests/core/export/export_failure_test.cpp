@@ -9,6 +9,7 @@
 
 #include "core/export/excel_export.h"
 #include "core/export/text_export.h"
+#include "core/text/atomic_file.h"
 #include "support/temp_dir.h"
 
 namespace tabulon {
@@ -102,6 +103,7 @@ TEST_P(ExportFailureTest, DiskFullKeepsTheOldFile) {
   }
   EXPECT_FALSE(s);
   EXPECT_NE(s.message.find("导出内容"), std::string::npos) << s.message;
+  EXPECT_NE(s.message.find(ErrnoText(EFBIG)), std::string::npos) << s.message;  // the reason
   EXPECT_EQ(ReadBytes(target), "old");
   EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"导出内容"});
   // And the same export succeeds once there is room.
