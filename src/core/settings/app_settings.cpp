@@ -21,6 +21,11 @@ int ColumnWidthFromStored(int stored) {
 
 int ClampDecimals(int value, int max) { return std::clamp(value, 0, max); }
 
+int CorrectPrintRowHeight(int height) {
+  if (height == kAutoPrintRowHeight) return height;
+  return std::clamp(height, 1, kMaxPrintRowHeight);
+}
+
 MainSettings LoadMainSettings(const ProfileFile& file) {
   MainSettings s;
   s.mergeSameSize = ReadInt(file, keys::kMergeSameSize) != 0;
@@ -33,7 +38,7 @@ MainSettings LoadMainSettings(const ProfileFile& file) {
   s.alertResolution = ParseInt(ReadText(file, keys::kAlertPix));
   s.printTitle = ReadText(file, keys::kPrintTitle);
   s.printFooter = ReadText(file, keys::kPrintFooter);
-  s.printLineHeight = ReadInt(file, keys::kPrintLineHeight);
+  s.printLineHeight = CorrectPrintRowHeight(ReadInt(file, keys::kPrintLineHeight));
   s.unit = DisplayUnitFromSetting(ReadText(file, keys::kUnit));
   s.amountDecimals = ClampDecimals(ParseInt(ReadText(file, keys::kAmountDecimals)), kAmountDecimalsMax);
   s.areaDecimals = ClampDecimals(ParseInt(ReadText(file, keys::kAreaDecimals)), kAreaDecimalsMax);

@@ -75,6 +75,13 @@ MainSettings LoadMainSettings(const ProfileFile& file);
 // thumbnail switch.
 ProfileEntries ColumnWidthEntries(const std::array<int, 12>& widths, bool listThumbnails);
 
+// The print row height (tenths of a millimetre) pagination can use: -1 means
+// measured automatically; otherwise at least 1 and at most what leaves room for one
+// row on an A4 page's first table (2420 high, less a header row of 57).
+inline constexpr int kAutoPrintRowHeight = -1;
+inline constexpr int kMaxPrintRowHeight = 2363;
+int CorrectPrintRowHeight(int height);
+
 // Decimals texts are read as integers and clamped into range.
 int ClampDecimals(int value, int max);
 

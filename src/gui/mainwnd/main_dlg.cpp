@@ -25,6 +25,8 @@
 #include "gui/mainwnd/preview_pane.h"
 #include "gui/mainwnd/result_list.h"
 #include "gui/mainwnd/result_table_model.h"
+#include "gui/settings/registrar_launcher.h"
+#include "gui/settings/setting_dlg.h"
 
 namespace tabulon {
 
@@ -57,7 +59,8 @@ CMainDlg::CMainDlg(std::filesystem::path settingsDir, std::filesystem::path star
     : QWidget(parent),
       m_settingsDir(std::move(settingsDir)),
       m_startFolder(std::move(startFolder)),
-      m_desktop(std::make_shared<SystemDesktop>()) {
+      m_desktop(std::make_shared<SystemDesktop>()),
+      m_registrar(std::make_shared<ProcessRegistrarLauncher>()) {
   setObjectName(QStringLiteral("mainDlg"));
   setWindowTitle(QString::fromUtf8(kCaption));
   setWindowIcon(AppIcon());
@@ -138,8 +141,8 @@ QWidget* CMainDlg::BuildTopRow() {
   h->addWidget(exitButton);
   h->addWidget(helpButton);
 
-  // Printing and the settings dialog come with their own work; until then they are off.
-  m_settingsButton->setEnabled(false);
+  connect(m_settingsButton, &QToolButton::clicked, this, &CMainDlg::OpenSettings);
+  // Printing comes with its own work; until then it is off.
   m_printButton->setEnabled(false);
 
   auto* helpMenu = new QMenu(helpButton);
@@ -318,6 +321,38 @@ void CMainDlg::OnListClicked(const QModelIndex& index) {
   const std::string& name = t.cell(row, kColFileName);
   m_preview->SetPath(folder.empty() || name.empty() ? std::filesystem::path()
                                                     : std::filesystem::path(folder) / name);
+}
+
+void CMainDlg::SetRegistrarLauncher(std::shared_ptr<RegistrarLauncher> launcher) {
+  m_registrar = std::move(launcher);
+}
+
+void CMainDlg::SetColumnWidth(int column, int width) { m_list->SetColumnWidth(column, width); }
+
+void CMainDlg::SetDisplayUnit(DisplayUnit unit) {
+  m_settings.unit = unit;
+  m_model->SetUnit(unit);
+}
+
+void CMainDlg::SetAreaDecimals(int decimals) {
+  m_settings.areaDecimals = ClampDecimals(decimals, kAreaDecimalsMax);
+  m_model->table().SetAreaDecimals(m_settings.areaDecimals);
+}
+
+void CMainDlg::SetAmountDecimals(int decimals) {
+  m_settings.amountDecimals = ClampDecimals(decimals, kAmountDecimalsMax);
+  m_model->table().SetAmountDecimals(m_settings.amountDecimals);
+}
+
+void CMainDlg::ApplyAlertSettings() {
+  m_model->table().SetAlertColor(m_settings.alertColor);
+  m_model->table().SetAlertResolution(m_settings.alertResolution);
+}
+
+void CMainDlg::OpenSettings() {
+  CSettingDlg dialog(*this, *m_registrar);
+  dialog.exec();
+  m_list->viewport()->update();
 }
 
 void CMainDlg::ShowAbout() {

@@ -27,6 +27,7 @@ class Desktop;
 class ExportCommands;
 class MiddleArea;
 class PreviewPane;
+class RegistrarLauncher;
 class ResultTableModel;
 
 class CMainDlg : public QWidget {
@@ -66,7 +67,20 @@ class CMainDlg : public QWidget {
   // Shows or hides the preview pane.
   void SetPreviewVisible(bool on);
 
+  // Changes the settings dialog makes at once.
+  void SetColumnWidth(int column, int width);
+  void SetDisplayUnit(DisplayUnit unit);
+  void SetAreaDecimals(int decimals);
+  void SetAmountDecimals(int decimals);
+  // After the settings dialog: the warning switch and resolution of the settings
+  // fields go to the table, and the row colours are rebuilt.
+  void ApplyAlertSettings();
+
+  // Replaces the starter of the folder-action registrar (tests).
+  void SetRegistrarLauncher(std::shared_ptr<RegistrarLauncher> launcher);
+
  public Q_SLOTS:
+  void OpenSettings();
   void ShowAbout();
   void OpenHomePage();
 
@@ -86,6 +100,7 @@ class CMainDlg : public QWidget {
   std::filesystem::path m_startFolder;
   MainSettings m_settings;
   std::shared_ptr<Desktop> m_desktop;
+  std::shared_ptr<RegistrarLauncher> m_registrar;
   bool m_saved = false;
 
   ResultTableModel* m_model = nullptr;

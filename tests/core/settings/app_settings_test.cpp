@@ -74,3 +74,15 @@ TEST(AppSettingsTest, ColumnWidthEntriesWriteTheTwelveKeysThenThumbnails) {
 
 }  // namespace
 }  // namespace tabulon
+
+namespace tabulon {
+namespace {
+
+TEST(AppSettingsTest, PrintRowHeightIsCorrectedIntoWhatPaginationCanUse) {
+  const std::pair<int, int> cases[] = {{55, 55},   {1, 1},       {0, 1},       {-5, 1},
+                                       {-1, -1},   {2363, 2363}, {2364, 2363}, {100000, 2363}};
+  for (auto [in, out] : cases) EXPECT_EQ(CorrectPrintRowHeight(in), out) << in;
+}
+
+}  // namespace
+}  // namespace tabulon

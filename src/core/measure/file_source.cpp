@@ -1,0 +1,112 @@
+#include "core/measure/file_source.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tabulon {
+namespace {
+
+// Further reads are rounded out to whole pages, so that a reader stepping through
+// a header a few bytes at a time costs one system call per page. A read that
+// continues the previous one fetches a larger block: the header goes on there.
+constexpr std::uint64_t kPage = 4096;
+constexpr std::uint64_t kSequentialBlock = 16384;
+
+bool ReadFully(int fd, char* out, std::size_t length, std::uint64_t offset) {
+  while (length > 0) {
+    ssize_t got = ::pread(fd, out, length, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    out += got;
+    length -= static_cast<std::size_t>(got);
+    offset += static_cast<std::uint64_t>(got);
+  }
+  return true;
+}
+
+}  // namespace
+
+FileSource::FileSource(std::string_view bytes)
+    : memory_(bytes.data() ? bytes.data() : ""), size_(bytes.size()) {}
+
+FileSource::~FileSource() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileSource::Open(const std::filesystem::path& path) {
+  // O_NONBLOCK keeps open() itself from waiting on a FIFO without a writer;
+  // fstat then refuses everything that is not a regular file.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  size_ = static_cast<std::uint64_t>(st.st_size);
+  std::size_t first = size_ < kFirstBlock ? static_cast<std::size_t>(size_) : kFirstBlock;
+  first_.resize(first);
+  if (!ReadFully(fd_, first_.data(), first, 0)) {
+    // The file shrank under us, or a read error: treat it as unreadable.
+    first_.clear();
+    size_ = 0;
+    return false;
+  }
+  fetched_ = first;
+  return true;
+}
+
+std::string_view FileSource::head() const {
+  if (memory_) {
+    return {memory_, size_ < kFirstBlock ? static_cast<std::size_t>(size_) : kFirstBlock};
+  }
+  return {first_.data(), first_.size()};
+}
+
+bool FileSource::View(std::uint64_t offset, std::size_t length, std::string_view& out) {
+  if (offset > size_ || length > size_ - offset) return false;
+  if (memory_) {
+    out = {memory_ + offset, length};
+    return true;
+  }
+  if (offset + length <= first_.size()) {
+    out = {first_.data() + offset, length};
+    return true;
+  }
+  if (offset < window_offset_ || offset + length > window_offset_ + window_.size()) {
+    if (!Fill(offset, length)) return false;
+  }
+  out = {window_.data() + (offset - window_offset_), length};
+  return true;
+}
+
+bool FileSource::ReadAt(std::uint64_t offset, std::size_t length, void* out) {
+  std::string_view bytes;
+  if (!View(offset, length, bytes)) return false;
+  if (length > 0) std::memcpy(out, bytes.data(), length);
+  return true;
+}
+
+bool FileSource::Fill(std::uint64_t offset, std::size_t length) {
+  bool sequential = !window_.empty() && offset == window_offset_ + window_.size();
+  std::uint64_t block = sequential ? kSequentialBlock : kPage;
+  std::uint64_t begin = offset / kPage * kPage;
+  std::uint64_t end = (offset + length + block - 1) / block * block;
+  if (end > size_) end = size_;
+  std::size_t count = static_cast<std::size_t>(end - begin);
+  window_.resize(count);
+  window_offset_ = begin;
+  if (!ReadFully(fd_, window_.data(), count, begin)) {
+    window_.clear();
+    return false;
+  }
+  fetched_ += count;
+  return true;
+}
+
+}  // namespace tabulon

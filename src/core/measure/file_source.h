@@ -1,0 +1,56 @@
+#pragma once
+// Random access to the head of a picture file without reading the whole file.
+// The file is opened once; its first block (4 KiB) is read at once, further
+// bytes only when a reader asks for them. A source can also wrap bytes already
+// in memory (tests, fuzzing).
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace tabulon {
+
+class FileSource {
+ public:
+  static constexpr std::size_t kFirstBlock = 4096;
+
+  FileSource() = default;
+  explicit FileSource(std::string_view bytes);  // borrows bytes; they must outlive the source
+  ~FileSource();
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+
+  // Opens a regular file (links followed) read-only and reads its first block.
+  // Pipes, devices and folders are refused before they could block a read.
+  bool Open(const std::filesystem::path& path);
+
+  std::uint64_t size() const { return size_; }
+
+  // The bytes read at open: min(size, kFirstBlock).
+  std::string_view head() const;
+
+  // Copies exactly length bytes at offset into out; false when the range does
+  // not lie inside the file or the read fails.
+  bool ReadAt(std::uint64_t offset, std::size_t length, void* out);
+
+  // Like ReadAt, but the bytes stay valid until the next Read/View call.
+  bool View(std::uint64_t offset, std::size_t length, std::string_view& out);
+
+  // Total bytes fetched from the file so far (for tests of the I/O pattern).
+  std::uint64_t bytes_fetched() const { return fetched_; }
+
+ private:
+  bool Fill(std::uint64_t offset, std::size_t length);
+
+  int fd_ = -1;
+  const char* memory_ = nullptr;  // set for in-memory sources
+  std::uint64_t size_ = 0;
+  std::vector<char> first_;   // the first block
+  std::vector<char> window_;  // the last further range read
+  std::uint64_t window_offset_ = 0;
+  std::uint64_t fetched_ = 0;
+};
+
+}  // namespace tabulon

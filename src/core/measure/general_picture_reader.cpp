@@ -1,0 +1,86 @@
+#include "core/measure/general_picture_reader.h"
+
+#include "core/measure/bmp_header_reader.h"
+#include "core/measure/exif_resolution_reader.h"
+#include "core/measure/gif_header_reader.h"
+#include "core/measure/png_header_reader.h"
+#include "core/measure/psd_header_reader.h"
+#include "core/measure/tiff_header_reader.h"
+#include "core/measure/webp_header_reader.h"
+
+namespace tabulon {
+namespace {
+
+constexpr std::uint8_t kUnitInch = 1;
+constexpr std::uint8_t kUnitCentimetre = 2;
+
+bool StartsWith(std::string_view head, std::string_view magic) {
+  return head.substr(0, magic.size()) == magic;
+}
+
+// JFIF with a real unit and both densities; otherwise EXIF IFD0; otherwise none.
+void JpegResolution(const JpegHeader& jpeg, PictureHeader& header) {
+  header.pixelWidth = jpeg.width;
+  header.pixelHeight = jpeg.height;
+  header.xDpi = header.yDpi = 0;
+  bool unitKnown = jpeg.densityUnit == kUnitInch || jpeg.densityUnit == kUnitCentimetre;
+  if (unitKnown && jpeg.xDensity > 0 && jpeg.yDensity > 0) {
+    double factor = jpeg.densityUnit == kUnitCentimetre ? 2.54 : 1.0;
+    header.xDpi = jpeg.xDensity * factor;
+    header.yDpi = jpeg.yDensity * factor;
+    return;
+  }
+  if (!jpeg.exif.empty()) ReadExifResolution(jpeg.exif, header.xDpi, header.yDpi);
+}
+
+bool ReadJpeg(FileSource& source, PictureHeader& header, const JpegHeader* jpeg, bool jpegRead) {
+  if (jpeg) {
+    if (!jpegRead) return false;
+    JpegResolution(*jpeg, header);
+    return true;
+  }
+  JpegHeader own;
+  if (!ReadJpegHeader(source, own)) return false;
+  JpegResolution(own, header);
+  return true;
+}
+
+}  // namespace
+
+PictureFormat SniffFormat(std::string_view head) {
+  if (StartsWith(head, "\xFF\xD8\xFF")) return PictureFormat::kJpeg;
+  if (StartsWith(head, "\x89PNG\r\n\x1A\n")) return PictureFormat::kPng;
+  if (StartsWith(head, "GIF87a") || StartsWith(head, "GIF89a")) return PictureFormat::kGif;
+  if (StartsWith(head, "BM")) return PictureFormat::kBmp;
+  if (StartsWith(head, std::string_view("II*\0", 4)) ||
+      StartsWith(head, std::string_view("MM\0*", 4)) ||
+      StartsWith(head, std::string_view("II+\0", 4)) ||
+      StartsWith(head, std::string_view("MM\0+", 4))) {
+    return PictureFormat::kTiff;
+  }
+  if (head.size() >= 12 && StartsWith(head, "RIFF") && head.substr(8, 4) == "WEBP") {
+    return PictureFormat::kWebp;
+  }
+  if (StartsWith(head, "8BPS")) return PictureFormat::kPsd;
+  return PictureFormat::kUnknown;
+}
+
+bool ReadGeneralPicture(FileSource& source, PictureHeader& header, const JpegHeader* jpeg,
+                        bool jpegRead) {
+  bool ok = false;
+  switch (SniffFormat(source.head())) {
+    case PictureFormat::kJpeg: ok = ReadJpeg(source, header, jpeg, jpegRead); break;
+    case PictureFormat::kPng: ok = ReadPngHeader(source, header); break;
+    case PictureFormat::kGif: ok = ReadGifHeader(source, header); break;
+    case PictureFormat::kBmp: ok = ReadBmpHeader(source, header); break;
+    case PictureFormat::kTiff: ok = ReadTiffHeader(source, header); break;
+    case PictureFormat::kWebp: ok = ReadWebpHeader(source, header); break;
+    case PictureFormat::kPsd: ok = ReadPsdHeader(source, header); break;
+    case PictureFormat::kUnknown: break;
+  }
+  if (!ok) return false;
+  ApplyDefaultDpi(header);
+  return true;
+}
+
+}  // namespace tabulon

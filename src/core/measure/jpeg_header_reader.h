@@ -1,0 +1,27 @@
+#pragma once
+// Reads the header of a JPEG file through libjpeg: frame size, JFIF density and
+// the first EXIF block. No pixel is decoded; only the bytes up to the first scan
+// are read from the file, and markers that are not needed are skipped unread.
+
+#include <cstdint>
+#include <string>
+
+#include "core/measure/file_source.h"
+
+namespace tabulon {
+
+struct JpegHeader {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  // As libjpeg reports them: without a JFIF marker unit 0 and densities 1.
+  std::uint8_t densityUnit = 0;
+  std::uint16_t xDensity = 1;
+  std::uint16_t yDensity = 1;
+  std::string exif;  // APP1 "Exif\0\0" payload, empty when there is none
+};
+
+// False when libjpeg rejects the header (not a JPEG, empty, truncated, damaged).
+// Never prints and never ends the process.
+bool ReadJpegHeader(FileSource& source, JpegHeader& header);
+
+}  // namespace tabulon

@@ -1,0 +1,86 @@
+#include "core/measure/measure_picture.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/measure/file_source.h"
+#include "core/measure/general_picture_reader.h"
+#include "core/measure/jpeg_header_reader.h"
+
+namespace tabulon {
+namespace {
+
+constexpr double kCmPerInch = 2.54;
+constexpr double kM2PerCm2 = 0.0001;
+constexpr double kColorDepth = 24.0;
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The JFIF rule: densities both above 1; unit 0 or 1 as dots per inch, any other
+// unit as dots per centimetre taken as they are.
+bool MeasureByJfif(const JpegHeader& jpeg, PictureInfo& info) {
+  double xDensity = jpeg.xDensity;
+  double yDensity = jpeg.yDensity;
+  if (!(xDensity > 1.0 && yDensity > 1.0)) return false;
+  double width = jpeg.width;
+  double height = jpeg.height;
+  if (jpeg.densityUnit == 0 || jpeg.densityUnit == 1) {
+    info.widthCm = width / xDensity * kCmPerInch;
+    info.heightCm = height / yDensity * kCmPerInch;
+  } else {
+    info.widthCm = width / xDensity;
+    info.heightCm = height / yDensity;
+  }
+  info.areaM2 = info.widthCm * info.heightCm * kM2PerCm2;
+  info.pixelHeight = height;
+  info.pixelWidth = width;
+  info.resolution = yDensity;
+  info.colorDepth = kColorDepth;
+  return true;
+}
+
+bool MeasureByHeader(const PictureHeader& header, PictureInfo& info) {
+  info.heightCm = header.pixelHeight / header.yDpi * kCmPerInch;
+  info.widthCm = header.pixelWidth / header.xDpi * kCmPerInch;
+  info.areaM2 = info.widthCm * info.heightCm * kM2PerCm2;
+  info.pixelHeight = header.pixelHeight;
+  info.pixelWidth = header.pixelWidth;
+  info.resolution = header.yDpi;
+  info.colorDepth = kColorDepth;
+  return info.widthCm > 0 && info.heightCm > 0;
+}
+
+}  // namespace
+
+bool HasJpegExtension(const std::filesystem::path& path) {
+  const std::string& name = path.native();
+  std::size_t slash = name.rfind('/');
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  std::string ext;
+  for (std::size_t i = dot; i < name.size(); ++i) ext += Upper(name[i]);
+  static constexpr std::array<std::string_view, 4> kNames = {".JPG", ".JPEG", ".JPE", ".JFIF"};
+  for (std::string_view n : kNames) {
+    if (ext.find(n) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool MeasurePicture(const std::filesystem::path& path, PictureInfo& info) {
+  FileSource source;
+  if (!source.Open(path)) return false;
+  PictureHeader header;
+  if (HasJpegExtension(path)) {
+    JpegHeader jpeg;
+    bool read = ReadJpegHeader(source, jpeg);
+    if (read && MeasureByJfif(jpeg, info)) return true;
+    // Rejected by libjpeg or without usable densities: the general reader decides.
+    if (!ReadGeneralPicture(source, header, &jpeg, read)) return false;
+  } else if (!ReadGeneralPicture(source, header)) {
+    return false;
+  }
+  return MeasureByHeader(header, info);
+}
+
+}  // namespace tabulon

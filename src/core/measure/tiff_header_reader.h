@@ -1,0 +1,13 @@
+#pragma once
+// TIFF through libtiff: size and resolution of the first directory, wherever in
+// the file it sits. Only the bytes libtiff asks for are read.
+
+#include "core/measure/file_source.h"
+#include "core/measure/picture_header.h"
+
+namespace tabulon {
+
+// Resolution unit centimetre: × 2.54; inch, none or absent: as stored.
+bool ReadTiffHeader(FileSource& source, PictureHeader& header);
+
+}  // namespace tabulon

@@ -1,0 +1,274 @@
+#include "registrar/registrar.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+#include "core/text/atomic_file.h"
+#include "registrar/command_line.h"
+#include "registrar/folder_action.h"
+#include "registrar/quoting.h"
+#include "registrar/uca_document.h"
+
+namespace tabulon::registrar {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A uca.xml larger than this is not a list of menu actions.
+constexpr std::uintmax_t kMaxUcaBytes = 16u << 20;
+
+fs::path AbsoluteEnv(const EnvLookup& env, const char* name) {
+  const char* value = env(name);
+  if (value && value[0] == '/') return fs::path(value);
+  return {};
+}
+
+struct OwnFile {
+  fs::path path;
+  std::string content;
+  fs::perms mode;
+};
+
+Status WriteOwnFile(const OwnFile& file) {
+  std::error_code ec;
+  fs::create_directories(file.path.parent_path(), ec);
+  if (ec) return Status::Error(file.path.parent_path().string() + ": " + ec.message());
+  if (Status st = WriteFileAtomically(file.path, file.content); !st) return st;
+  fs::permissions(file.path, file.mode, ec);
+  if (ec) return Status::Error(file.path.string() + ": " + ec.message());
+  return Status::Ok();
+}
+
+// Deletes path when it is a regular file carrying our mark.
+RemoveOutcome RemoveOwnFile(const fs::path& path, std::ostream& err) {
+  std::error_code ec;
+  fs::file_status st = fs::symlink_status(path, ec);
+  if (ec || !fs::is_regular_file(st)) return RemoveOutcome::kNothingFound;
+  std::string content;
+  if (!ReadWholeFile(path, content)) {
+    err << "ambrel: " << path.string() << ": cannot be read\n";
+    return RemoveOutcome::kFailed;
+  }
+  if (content.find(kOwnerMark) == std::string::npos) return RemoveOutcome::kNothingFound;
+  if (!fs::remove(path, ec) || ec) {
+    err << "ambrel: " << path.string() << ": " << (ec ? ec.message() : "not removed") << '\n';
+    return RemoveOutcome::kFailed;
+  }
+  return RemoveOutcome::kRemoved;
+}
+
+// The file behind a link: a uca.xml kept in a dotfiles repository stays a link.
+fs::path Target(const fs::path& path) {
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(path, ec))) {
+    fs::path resolved = fs::weakly_canonical(path, ec);
+    if (!ec) return resolved;
+  }
+  return path;
+}
+
+// Reads a uca.xml that exists: false with a message when it cannot be used.
+bool ReadUca(const fs::path& path, std::string& content, std::string& problem) {
+  std::error_code ec;
+  std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) {
+    problem = ec.message();
+    return false;
+  }
+  if (size > kMaxUcaBytes) {
+    problem = "too large for a list of actions";
+    return false;
+  }
+  if (!ReadWholeFile(path, content)) {
+    problem = "cannot be read";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Status FindUserFolders(const EnvLookup& env, UserFolders& folders) {
+  fs::path home = AbsoluteEnv(env, "HOME");
+  if (home.empty()) {
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+      home = pw->pw_dir;
+  }
+  folders.data_home = AbsoluteEnv(env, "XDG_DATA_HOME");
+  folders.config_home = AbsoluteEnv(env, "XDG_CONFIG_HOME");
+  if ((folders.data_home.empty() || folders.config_home.empty()) && home.empty())
+    return Status::Error("no home folder (HOME is not set)");
+  if (folders.data_home.empty()) folders.data_home = home / ".local" / "share";
+  if (folders.config_home.empty()) folders.config_home = home / ".config";
+
+  folders.config_dirs.clear();
+  std::string dirs = env("XDG_CONFIG_DIRS") ? env("XDG_CONFIG_DIRS") : "";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    std::size_t colon = dirs.find(':', start);
+    if (colon == std::string::npos) colon = dirs.size();
+    std::string dir = dirs.substr(start, colon - start);
+    if (!dir.empty() && dir[0] == '/') folders.config_dirs.emplace_back(dir);
+    start = colon + 1;
+  }
+  if (folders.config_dirs.empty()) folders.config_dirs.emplace_back("/etc/xdg");
+  return Status::Ok();
+}
+
+Status PrepareProgramPath(std::string_view text, std::string& absolute) {
+  if (text.empty()) return Status::Error("no program path after \"AddReg-\"");
+  std::error_code ec;
+  fs::path path = fs::absolute(fs::path(std::string(text)), ec);
+  if (ec) return Status::Error(std::string(text) + ": " + ec.message());
+  // Not normalised: ".." after a link does not lead where it reads.
+  absolute = path.string();
+  if (absolute.find('%') != std::string::npos)
+    return Status::Error(absolute + ": a \"%\" in the program's path makes file managers drop the entry");
+  if (!IsPlainUtf8(absolute))
+    return Status::Error("the program's path holds control characters or is not UTF-8");
+  return Status::Ok();
+}
+
+std::vector<fs::path> Registrar::OwnFiles() const {
+  std::string desktop_name(kActionId);
+  desktop_name += ".desktop";
+  std::string nemo_name(kActionId);
+  nemo_name += ".nemo_action";
+  const std::string caption(kCaption);
+  return {
+      folders_.data_home / "nautilus" / "scripts" / caption,
+      folders_.config_home / "caja" / "scripts" / caption,
+      folders_.data_home / "kio" / "servicemenus" / desktop_name,
+      folders_.data_home / "kservices5" / "ServiceMenus" / desktop_name,
+      folders_.data_home / "nemo" / "actions" / nemo_name,
+  };
+}
+
+fs::path Registrar::ThunarFile() const { return folders_.config_home / "Thunar" / "uca.xml"; }
+
+void Registrar::Add(const std::string& program, std::ostream& err) const {
+  const std::vector<fs::path> paths = OwnFiles();
+  constexpr fs::perms kExecutable = fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec;
+  constexpr fs::perms kPlain =
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+  const std::string script = BuildFolderScript(program);
+  const std::string service_menu = BuildServiceMenu(program);
+  // Service menus are executable: newer KDE trusts only those.
+  const OwnFile files[] = {
+      {paths[0], script, kExecutable},       {paths[1], script, kExecutable},
+      {paths[2], service_menu, kExecutable}, {paths[3], service_menu, kExecutable},
+      {paths[4], BuildNemoAction(program), kPlain},
+  };
+  for (const OwnFile& file : files) {
+    if (Status st = WriteOwnFile(file); !st) err << "ambrel: " << st.message << '\n';
+  }
+  if (Status st = AddThunarAction(program); !st) err << "ambrel: " << st.message << '\n';
+}
+
+Status Registrar::AddThunarAction(const std::string& program) const {
+  const fs::path path = Target(ThunarFile());
+  std::error_code ec;
+  std::string current;
+  if (fs::exists(fs::symlink_status(path, ec))) {
+    std::string problem;
+    if (!ReadUca(path, current, problem)) return Status::Error(path.string() + ": " + problem);
+  } else {
+    // Start from the system's list, so Thunar's default actions stay visible.
+    current = EmptyUcaDocument();
+    for (const fs::path& dir : folders_.config_dirs) {
+      fs::path system = dir / "Thunar" / "uca.xml";
+      std::string text, problem;
+      UcaLayout layout;
+      if (fs::is_regular_file(system, ec) && ReadUca(system, text, problem) &&
+          ScanUcaDocument(text, layout)) {
+        current = std::move(text);
+        break;
+      }
+    }
+  }
+  std::string updated;
+  if (!PutUcaAction(current, kActionId, BuildThunarAction(program), updated))
+    return Status::Error(path.string() + ": not a Thunar action list; left unchanged");
+  fs::create_directories(path.parent_path(), ec);
+  if (ec) return Status::Error(path.parent_path().string() + ": " + ec.message());
+  return WriteFileAtomically(path, updated);
+}
+
+RemoveOutcome Registrar::RemoveThunarAction(std::ostream& err) const {
+  const fs::path path = Target(ThunarFile());
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path, ec))) return RemoveOutcome::kNothingFound;
+  std::string current, problem;
+  if (!ReadUca(path, current, problem)) {
+    err << "ambrel: " << path.string() << ": " << problem << '\n';
+    return RemoveOutcome::kFailed;
+  }
+  std::string updated;
+  switch (RemoveUcaAction(current, kActionId, updated)) {
+    case UcaRemoval::kNotFound:
+      return RemoveOutcome::kNothingFound;
+    case UcaRemoval::kUnreadable:
+      // Ours may be in there, but a file we cannot read is not rewritten.
+      if (current.find(kActionId) == std::string::npos) return RemoveOutcome::kNothingFound;
+      err << "ambrel: " << path.string() << ": not a readable Thunar action list; left unchanged\n";
+      return RemoveOutcome::kFailed;
+    case UcaRemoval::kRemoved:
+      break;
+  }
+  if (Status st = WriteFileAtomically(path, updated); !st) {
+    err << "ambrel: " << st.message << '\n';
+    return RemoveOutcome::kFailed;
+  }
+  return RemoveOutcome::kRemoved;
+}
+
+RemoveOutcome Registrar::Remove(std::ostream& err) const {
+  bool removed = false;
+  bool failed = false;
+  auto note = [&](RemoveOutcome outcome) {
+    removed = removed || outcome == RemoveOutcome::kRemoved;
+    failed = failed || outcome == RemoveOutcome::kFailed;
+  };
+  for (const fs::path& path : OwnFiles()) note(RemoveOwnFile(path, err));
+  note(RemoveThunarAction(err));
+  if (failed) return RemoveOutcome::kFailed;
+  return removed ? RemoveOutcome::kRemoved : RemoveOutcome::kNothingFound;
+}
+
+int RunAmbrel(std::string_view parameter, const EnvLookup& env, std::ostream& out,
+              std::ostream& err) {
+  const RegistrarCommand command = ParseRegistrarCommand(parameter);
+  if (command.action == RegistrarAction::kNone) return 0;
+  UserFolders folders;
+  if (Status st = FindUserFolders(env, folders); !st) {
+    err << "ambrel: " << st.message << "; nothing was changed\n";
+    return 0;
+  }
+  const Registrar registrar(folders);
+  if (command.action == RegistrarAction::kAdd) {
+    std::string program;
+    if (Status st = PrepareProgramPath(command.path, program); !st) {
+      err << "ambrel: " << st.message << "; nothing was changed\n";
+      return 0;
+    }
+    if (::access(program.c_str(), X_OK) != 0)
+      err << "ambrel: warning: " << program << " is not an executable file\n";
+    registrar.Add(program, err);
+    return 0;
+  }
+  switch (registrar.Remove(err)) {
+    case RemoveOutcome::kNothingFound: out << "Key not found.\n"; break;
+    case RemoveOutcome::kFailed: out << "Error opening key.\n"; break;
+    case RemoveOutcome::kRemoved: break;
+  }
+  return 0;
+}
+
+}  // namespace tabulon::registrar

@@ -1,0 +1,102 @@
+#include "core/measure/file_source.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/measure/general_picture_reader.h"
+#include "support/picture_writer.h"
+#include "support/temp_dir.h"
+
+namespace tabulon {
+namespace {
+
+using test::TempDir;
+
+TEST(FileSourceTest, ReadsRangesAndRefusesWhatLiesOutside) {
+  TempDir dir;
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i) bytes += static_cast<char>(i * 31 >> 3);
+  test::WriteBytes(dir / "f.bin", bytes);
+  FileSource file;
+  ASSERT_TRUE(file.Open(dir / "f.bin"));
+  EXPECT_EQ(file.size(), bytes.size());
+  EXPECT_EQ(file.head(), std::string_view(bytes).substr(0, FileSource::kFirstBlock));
+  EXPECT_EQ(file.bytes_fetched(), FileSource::kFirstBlock);
+
+  struct Case {
+    std::uint64_t offset;
+    std::size_t length;
+    bool ok;
+  } cases[] = {
+      {0, 10, true},          {4090, 20, true},   {50000, 3, true},   {16380, 10, true},
+      {99990, 10, true},      {99990, 11, false}, {100000, 0, true},  {100001, 0, false},
+      {std::numeric_limits<std::uint64_t>::max() - 2, 5, false},
+      {5, std::numeric_limits<std::size_t>::max() - 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.offset << "+" << c.length);
+    std::string out(c.ok ? c.length : 0, '\0');
+    std::string_view view;
+    ASSERT_EQ(file.View(c.offset, c.length, view), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(view, std::string_view(bytes).substr(c.offset, c.length));
+      ASSERT_TRUE(file.ReadAt(c.offset, c.length, out.data()));
+      EXPECT_EQ(out, bytes.substr(c.offset, c.length));
+    }
+  }
+  // Never more than the blocks around the ranges asked for.
+  EXPECT_LT(file.bytes_fetched(), 5 * 16384u);
+
+  FileSource memory(bytes);
+  std::string_view view;
+  ASSERT_TRUE(memory.View(99000, 1000, view));
+  EXPECT_EQ(view, std::string_view(bytes).substr(99000));
+  EXPECT_FALSE(memory.View(99000, 1001, view));
+}
+
+// The header readers read only where the header is, never the whole file.
+TEST(FileSourceTest, HeadersAreReadWithoutTheFile) {
+  using namespace test;
+  TempDir dir;
+  JpegSpec icc;
+  icc.iccBytes = 400000;
+  icc.app13Bytes = 300000;
+  icc.jfif = false;
+  icc.exif = MakeExif({.xRes = 300, .yRes = 300, .unit = 2, .thumbnailBytes = 20000});
+  icc.padScanTo = 3000000;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::uint64_t limit;
+  } cases[] = {
+      // EXIF must be read; the colour profile and the metadata behind it are skipped.
+      {"icc.jpg", MakeJpeg(icc), 128 * 1024},
+      {"end.tif",
+       MakeTiff({.width = 2000, .height = 1000, .xRes = 300, .yRes = 300, .unit = 2,
+                 .directoryAfterPixels = true}),
+       3 * 16384 + 4096},
+      {"big.png",
+       MakePng({.width = 4000, .height = 3000, .phys = true, .xPpm = 11811, .yPpm = 11811,
+                .idatBytes = 2000000}),
+       4096},
+      {"big.psd", MakePsd({.width = 500, .height = 400, .xRes = 300, .yRes = 300}), 4096},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteBytes(dir / c.name, c.bytes);
+    FileSource file;
+    ASSERT_TRUE(file.Open(dir / c.name));
+    PictureHeader header;
+    ASSERT_TRUE(ReadGeneralPicture(file, header));
+    EXPECT_GT(header.pixelWidth, 0);
+    EXPECT_NE(header.xDpi, kDefaultDpi);
+    EXPECT_LE(file.bytes_fetched(), c.limit);
+    EXPECT_GT(c.bytes.size(), 10 * c.limit);
+  }
+}
+
+}  // namespace
+}  // namespace tabulon

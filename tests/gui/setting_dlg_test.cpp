@@ -1,0 +1,212 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/settings/app_settings.h"
+#include "gui/app/stat_app.h"
+#include "gui/controls/text_spin_box.h"
+#include "gui/mainwnd/main_dlg.h"
+#include "gui/mainwnd/result_list.h"
+#include "gui/mainwnd/result_table_model.h"
+#include "gui/settings/registrar_launcher.h"
+#include "gui/settings/setting_dlg.h"
+#include "support/gui_fixture.h"
+#include "support/temp_dir.h"
+
+using namespace tabulon;
+
+namespace {
+
+struct RecordingLauncher : RegistrarLauncher {
+  void Start(const QString& argument) override { arguments << argument; }
+  QStringList arguments;
+};
+
+template <typename T>
+T* Find(QWidget& w, const char* name) {
+  T* child = w.findChild<T*>(QString::fromLatin1(name));
+  if (!child) qFatal("no child %s", name);
+  return child;
+}
+
+std::string Stored(const QTemporaryDir& dir, const char* key) {
+  return ProfileFile(test::ToPath(dir) / "Config.dat").GetString("Setting", key, "<missing>");
+}
+
+}  // namespace
+
+class SettingDlgTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase() { CStatApp::PrepareProcess(); }
+
+  void initialStateWithoutConfigFile() {
+    QTemporaryDir dir;
+    CMainDlg main(test::ToPath(dir), {});
+    RecordingLauncher launcher;
+    CSettingDlg dlg(main, launcher);
+    QVERIFY(!Find<QCheckBox>(dlg, "runByMenuCheck")->isChecked());
+    QVERIFY(!Find<QCheckBox>(dlg, "alertColorCheck")->isChecked());
+    QVERIFY(!Find<QLineEdit>(dlg, "alertPixEdit")->isEnabled());
+    QCOMPARE(Find<QLineEdit>(dlg, "alertPixEdit")->text(), QStringLiteral("254"));
+    for (int i = 1; i <= 12; ++i)
+      QVERIFY(Find<QCheckBox>(dlg, QStringLiteral("columnCheck%1").arg(i).toLatin1().constData())->isChecked());
+    QCOMPARE(Find<TextSpinBox>(dlg, "rowHeightEdit")->text(), QStringLiteral("55"));
+    QCOMPARE(Find<QComboBox>(dlg, "unitCombo")->currentText(), QStringLiteral("厘米(cm)"));
+    QCOMPARE(Find<QComboBox>(dlg, "unitCombo")->currentIndex(), -1);
+    QCOMPARE(Find<QComboBox>(dlg, "amountDecimalsCombo")->currentText(), QStringLiteral("2"));
+    QCOMPARE(Find<QComboBox>(dlg, "areaDecimalsCombo")->currentText(), QStringLiteral("4"));
+    QCOMPARE(Find<QLineEdit>(dlg, "printTitleEdit")->text(), QString());
+    QVERIFY(launcher.arguments.isEmpty());
+    Find<QCheckBox>(dlg, "alertColorCheck")->click();
+    QVERIFY(Find<QLineEdit>(dlg, "alertPixEdit")->isEnabled());
+  }
+
+  void uncheckedColumnIsStoredAndHiddenAtTheNextStart() {
+    QTemporaryDir dir;
+    {
+      CMainDlg main(test::ToPath(dir), {});
+      RecordingLauncher launcher;
+      CSettingDlg dlg(main, launcher);
+      Find<QCheckBox>(dlg, "columnCheck3")->click();
+      QCOMPARE(main.resultList()->ColumnWidth(3), 0);
+      dlg.show();
+      QVERIFY(dlg.close());  // the close box saves like "关闭"
+    }
+    QCOMPARE(Stored(dir, "blMoney"), "0");
+    CMainDlg again(test::ToPath(dir), {});
+    QVERIFY(again.resultList()->isColumnHidden(3));
+    RecordingLauncher launcher;
+    CSettingDlg dlg(again, launcher);
+    QVERIFY(!Find<QCheckBox>(dlg, "columnCheck3")->isChecked());
+  }
+
+  void draggedWidthSurvivesAndRecheckingGivesTheDefault() {
+    QTemporaryDir dir;
+    CMainDlg main(test::ToPath(dir), {});
+    RecordingLauncher launcher;
+    main.resultList()->setColumnWidth(2, 150);
+    {
+      CSettingDlg dlg(main, launcher);
+      dlg.reject();  // Escape
+    }
+    QCOMPARE(Stored(dir, "blFileName"), "150");
+    CSettingDlg dlg(main, launcher);
+    auto* box = Find<QCheckBox>(dlg, "columnCheck2");
+    box->click();
+    box->click();
+    QCOMPARE(main.resultList()->ColumnWidth(2), 200);
+    dlg.accept();
+    QCOMPARE(Stored(dir, "blFileName"), "200");
+  }
+
+  void choosingAUnitRetitlesAtOnceAndIsStored() {
+    QTemporaryDir dir;
+    CMainDlg main(test::ToPath(dir), {});
+    RecordingLauncher launcher;
+    CSettingDlg dlg(main, launcher);
+    Find<QComboBox>(dlg, "unitCombo")->setCurrentIndex(1);
+    QCOMPARE(main.resultList()->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("宽(m)"));
+    QCOMPARE(main.resultList()->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("高(m)"));
+    Find<QComboBox>(dlg, "areaDecimalsCombo")->setCurrentIndex(6);
+    QCOMPARE(main.settings().areaDecimals, 6);
+    dlg.accept();
+    QCOMPARE(Stored(dir, "dw"), "米(m)");
+    QCOMPARE(Stored(dir, "mj"), "6");
+    QCOMPARE(Stored(dir, "je"), "2");
+  }
+
+  void typedTextsAreStoredAsTyped() {
+    QTemporaryDir dir;
+    CMainDlg main(test::ToPath(dir), {});
+    RecordingLauncher launcher;
+    CSettingDlg dlg(main, launcher);
+    Find<QCheckBox>(dlg, "alertColorCheck")->click();
+    Find<QLineEdit>(dlg, "alertPixEdit")->setText(QStringLiteral("12ab"));
+    Find<QComboBox>(dlg, "unitCombo")->setEditText(QStringLiteral("毫米"));
+    Find<QLineEdit>(dlg, "printTitleEdit")->setText(QStringLiteral("王记影楼 报价单"));
+    dlg.accept();
+    QCOMPARE(Stored(dir, "AlertPix"), "12ab");
+    QCOMPARE(Stored(dir, "blAlertColor"), "1");
+    QCOMPARE(Stored(dir, "dw"), "毫米");
+    QCOMPARE(Stored(dir, "PrintTile"), "王记影楼 报价单");
+    QCOMPARE(main.settings().alertResolution, 12);
+    QVERIFY(main.settings().alertColor);
+    QCOMPARE(main.settings().printTitle, std::string("王记影楼 报价单"));
+    QCOMPARE(main.model()->table().alertResolution(), 12);
+  }
+
+  void rowHeightStepsWithinItsRangeAndIsCorrected_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("arrow up") << "55" << 1 << "56";
+    QTest::newRow("arrow stops at 300") << "300" << 1 << "300";
+    QTest::newRow("arrow stops at 1") << "1" << -1 << "1";
+    QTest::newRow("typed beyond the arrows") << "700" << 0 << "700";
+    QTest::newRow("taller than a page") << "5000" << 0 << "2363";
+    QTest::newRow("zero") << "0" << 0 << "1";
+    QTest::newRow("not a number") << "abc" << 0 << "1";
+    QTest::newRow("automatic") << "-1" << 0 << "-1";
+  }
+  void rowHeightStepsWithinItsRangeAndIsCorrected() {
+    QFETCH(QString, typed);
+    QFETCH(int, steps);
+    QFETCH(QString, stored);
+    QTemporaryDir dir;
+    CMainDlg main(test::ToPath(dir), {});
+    RecordingLauncher launcher;
+    CSettingDlg dlg(main, launcher);
+    auto* box = Find<TextSpinBox>(dlg, "rowHeightEdit");
+    box->setText(typed);
+    if (steps) box->stepBy(steps);
+    dlg.accept();
+    QCOMPARE(QString::fromStdString(Stored(dir, "PrintLineHeight")), stored);
+    QCOMPARE(main.settings().printLineHeight, stored.toInt());
+  }
+
+  void folderActionBoxStartsTheRegistrar() {
+    QTemporaryDir dir;
+    CMainDlg main(test::ToPath(dir), {});
+    // A stand-in registrar that records its arguments, started the real way.
+    const QString script = dir.filePath(QStringLiteral("ambrel"));
+    const QString record = dir.filePath(QStringLiteral("args.txt"));
+    {
+      QFile f(script);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done >> \"$(dirname \"$0\")/args.txt\"\n");
+      f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    ProcessRegistrarLauncher launcher(script);
+    CSettingDlg dlg(main, launcher);
+    auto* box = Find<QCheckBox>(dlg, "runByMenuCheck");
+    box->click();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 5000);
+    box->click();
+    const QString expected = QStringLiteral("[AddReg-%1]\n[DelReg]\n").arg(QCoreApplication::applicationFilePath());
+    QString got;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+          QFile f(record);
+          if (!f.open(QIODevice::ReadOnly)) return false;
+          got = QString::fromUtf8(f.readAll());
+          return got == expected;
+        }(),
+        5000);
+    dlg.accept();
+    QCOMPARE(Stored(dir, "blRunByMenu"), "0");
+    // A missing registrar is not reported and the flag still says what was asked for.
+    ProcessRegistrarLauncher missing(dir.filePath(QStringLiteral("no-such-ambrel")));
+    CSettingDlg again(main, missing);
+    Find<QCheckBox>(again, "runByMenuCheck")->click();
+    again.accept();
+    QCOMPARE(Stored(dir, "blRunByMenu"), "1");
+  }
+};
+
+QTEST_MAIN(SettingDlgTest)
+#include "setting_dlg_test.moc"
