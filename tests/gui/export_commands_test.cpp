@@ -17,7 +17,9 @@
 #include "core/text/gb18030.h"
 #include "gui/app/stat_app.h"
 #include "gui/export/export_commands.h"
+#include "gui/mainwnd/cell_editor.h"
 #include "gui/mainwnd/main_dlg.h"
+#include "gui/mainwnd/result_list.h"
 #include "support/gui_fixture.h"
 #include "support/temp_dir.h"
 
@@ -279,6 +281,38 @@ class ExportCommandsTest : public QObject {
     QCOMPARE(prompts.AskSavePath(nullptr, ExportKind::Text), QString());
     QVERIFY(asked);
     QCOMPARE(test::ReadBytes(test::ToPath(dir) / "导出内容.txt"), std::string("old"));
+  }
+
+  // In the main window: a quantity being edited when the menu command comes is
+  // committed, recomputed and exported with the totals it gives.
+  void mainWindowExportsAnOpenEdit() {
+    QTemporaryDir dir;
+    CMainDlg w(test::ToPath(dir), {});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.AddPictureRow("photos", "a.jpg", "/photos", 25.4, 38.1, 3000, 4500, 300, "50.00");
+    w.AddPictureRow("photos", "b.jpg", "/photos", 25.4, 38.1, 3000, 4500, 300, "50.00");
+    w.FinishBatch();
+    for (int c : {1, 7, 8, 9, 11, 12}) w.resultList()->SetColumnWidth(c, 0);
+    w.resultList()->BeginCellEdit(0, 6);
+    QVERIFY(w.resultList()->isEditing());
+    w.resultList()->cellEditor()->setText(QStringLiteral("3"));
+
+    auto* commands = w.findChild<ExportCommands*>(QStringLiteral("exportCommands"));
+    QVERIFY(commands);
+    auto prompts = std::make_shared<ScriptedPrompts>();
+    commands->SetPrompts(prompts);
+    test::TempDir out;
+    prompts->savePath = QString::fromStdString((out / "t.txt").string());
+    w.findChild<QAction*>(QStringLiteral("actionExportText"))->trigger();
+
+    QVERIFY(!w.resultList()->isEditing());
+    QCOMPARE(ReadText(out / "t.txt"),
+             QStringLiteral("客户名称：\r\n\r\n扫描结果：\r\n\r\n"
+                            "共扫描4个文件，总面积0.3871平方米，总金额19.36元\r\n\r\n"
+                            "序号    文件名    金额    宽(cm)    高(cm)    数量    面积(㎡)    \r\n\r\n"
+                            "1   a.jpg   14.52   25.40   38.10   3   0.2903   \r\n"
+                            "2   b.jpg   4.84   25.40   38.10   1   0.0968   \r\n"));
   }
 
   // The main window's menu commands run the export: an empty table says so.

@@ -108,9 +108,17 @@ class SettingDlgTest : public QObject {
     QTemporaryDir dir;
     CMainDlg main(test::ToPath(dir), {});
     RecordingLauncher launcher;
+    main.AddPictureRow("a", "a.jpg", "/p", 25.40, 38.10, 3000, 4500, 300, "50.00");
+    main.FinishBatch();
     CSettingDlg dlg(main, launcher);
     Find<QComboBox>(dlg, "unitCombo")->setCurrentIndex(1);
     QCOMPARE(main.resultList()->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("宽(m)"));
+    // Recomputed at once: metre values, area from them, amount from the rounded area.
+    const QAbstractItemModel* m = main.resultList()->model();
+    QCOMPARE(m->index(0, 4).data().toString(), QStringLiteral("0.25"));
+    QCOMPARE(m->index(0, 5).data().toString(), QStringLiteral("0.38"));
+    QCOMPARE(m->index(0, 10).data().toString(), QStringLiteral("0.0950"));
+    QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("5.00"));
     QCOMPARE(main.resultList()->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("高(m)"));
     Find<QComboBox>(dlg, "areaDecimalsCombo")->setCurrentIndex(6);
     QCOMPARE(main.settings().areaDecimals, 6);
@@ -124,6 +132,9 @@ class SettingDlgTest : public QObject {
     QTemporaryDir dir;
     CMainDlg main(test::ToPath(dir), {});
     RecordingLauncher launcher;
+    main.AddPictureRow("a", "low.jpg", "/p", 10, 10, 100, 100, 11, "50.00");
+    main.AddPictureRow("a", "at.jpg", "/p", 10, 10, 100, 100, 12, "50.00");
+    main.FinishBatch();
     CSettingDlg dlg(main, launcher);
     Find<QCheckBox>(dlg, "alertColorCheck")->click();
     Find<QLineEdit>(dlg, "alertPixEdit")->setText(QStringLiteral("12ab"));
@@ -138,6 +149,10 @@ class SettingDlgTest : public QObject {
     QVERIFY(main.settings().alertColor);
     QCOMPARE(main.settings().printTitle, std::string("王记影楼 报价单"));
     QCOMPARE(main.model()->table().alertResolution(), 12);
+    main.model()->MarkLowResolutionRows();  // as the window does after the dialog
+    const QAbstractItemModel* m = main.resultList()->model();
+    QCOMPARE(m->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 180, 255));
+    QVERIFY(!m->index(1, 0).data(Qt::BackgroundRole).isValid());
   }
 
   void rowHeightStepsWithinItsRangeAndIsCorrected_data() {

@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
+#include "core/text/number_text.h"
+
 namespace tabulon {
+
+namespace {
+
+constexpr double kSquareCmToSquareM = 0.0001;
+
+double Value(const std::string& text) { return ParseNumber(text); }
+
+}  // namespace
 
 std::string ResultTable::ColumnTitle(int column) const {
   if (column == kColWidth) return std::string(UnitInfo(unit_).widthTitle);
@@ -16,6 +26,138 @@ void ResultTable::SetAmountDecimals(int decimals) { amountDecimals_ = std::clamp
 
 std::optional<Rgb> ResultTable::RowColor(std::size_t row) const {
   return row < rowColors_.size() ? rowColors_[row] : std::nullopt;
+}
+
+double ResultTable::UnitFactor() const { return UnitInfo(unit_).factorFromCm; }
+
+std::string ResultTable::AreaText(double area) const { return FormatFixed(area, areaDecimals_); }
+
+std::string ResultTable::AmountText(double amount) const {
+  return FormatFixed(amount, amountDecimals_);
+}
+
+void ResultTable::WriteDisplaySize(ResultRow& row) const {
+  const double factor = UnitFactor();
+  row[kColWidth] = FormatFixed(Value(row[kColWidthCm]) * factor, 2);
+  row[kColHeight] = FormatFixed(Value(row[kColHeightCm]) * factor, 2);
+}
+
+double ResultTable::PieceArea(const ResultRow& row) const {
+  switch (unit_) {
+    case DisplayUnit::Metre:
+      // The metre texts, already rounded to two decimals, are multiplied.
+      return Value(row[kColWidth]) * Value(row[kColHeight]);
+    case DisplayUnit::Inch:
+      // From the centimetre columns, not from the inch texts.
+      return Value(row[kColWidthCm]) * Value(row[kColHeightCm]) * kSquareCmToSquareM;
+    case DisplayUnit::Centimetre:
+      break;
+  }
+  return Value(row[kColWidth]) * Value(row[kColHeight]) * kSquareCmToSquareM;
+}
+
+bool ResultTable::IsLowResolution(const ResultRow& row) const {
+  // Strict: a row exactly at the warning resolution is not coloured.
+  return static_cast<double>(alertResolution_) > Value(row[kColResolution]);
+}
+
+void ResultTable::AddPictureRow(std::string folderLabel, std::string fileName,
+                                std::string folderPath, double widthCm, double heightCm,
+                                double pixelWidth, double pixelHeight, double resolution,
+                                std::string unitPrice) {
+  ResultRow& row = rows_.emplace_back();
+  row[kColNumber] = std::to_string(rows_.size());
+  row[kColFolderName] = std::move(folderLabel);
+  row[kColFileName] = std::move(fileName);
+  row[kColWidthCm] = FormatFixed(widthCm, 2);
+  row[kColHeightCm] = FormatFixed(heightCm, 2);
+  row[kColQuantity].assign(1, '1');  // assign(): GCC 12 warns falsely on = "1"
+  std::string pixels = FormatFixed(pixelWidth, 0);
+  pixels += "×";
+  pixels += FormatFixed(pixelHeight, 0);
+  row[kColPixelSize] = std::move(pixels);
+  row[kColResolution] = FormatFixed(resolution, 0);
+  row[kColColorDepth] = std::string("24位");
+  row[kColUnitPrice] = std::move(unitPrice);
+  row[kColFolderPath] = std::move(folderPath);
+  WriteDisplaySize(row);
+  const double area = PieceArea(row);
+  row[kColArea] = AreaText(area);
+  row[kColAmount] = AmountText(area * Value(row[kColUnitPrice]));
+}
+
+void ResultTable::RecalcRow(std::size_t index) {
+  if (index >= rows_.size()) return;
+  ResultRow& row = rows_[index];
+  if (unit_ == DisplayUnit::Centimetre) {
+    row[kColWidthCm] = row[kColWidth];
+    row[kColHeightCm] = row[kColHeight];
+  } else {
+    const double factor = UnitFactor();
+    row[kColWidthCm] = FormatFixed(Value(row[kColWidth]) / factor, 2);
+    row[kColHeightCm] = FormatFixed(Value(row[kColHeight]) / factor, 2);
+  }
+  const double w = Value(row[kColWidthCm]);
+  const double h = Value(row[kColHeightCm]);
+  const double q = Value(row[kColQuantity]);
+  const double area = q * h * w * kSquareCmToSquareM;
+  row[kColArea] = AreaText(area);
+  row[kColAmount] = AmountText(area * Value(row[kColUnitPrice]));
+}
+
+void ResultTable::RefreshAllRows() {
+  for (ResultRow& row : rows_) {
+    WriteDisplaySize(row);
+    const double area = Value(row[kColQuantity]) * PieceArea(row);
+    row[kColArea] = AreaText(area);
+    // The amount is priced on the area rounded to two decimals.
+    const double rounded = Value(FormatFixed(area, 2));
+    row[kColAmount] = AmountText(Value(row[kColUnitPrice]) * rounded);
+  }
+  UpdateTotals();
+}
+
+void ResultTable::UpdateTotals() {
+  MarkLowResolutionRows();
+  double quantity = 0, area = 0, amount = 0;
+  for (const ResultRow& row : rows_) {
+    quantity += Value(row[kColQuantity]);
+    area += Value(row[kColArea]);
+    amount += Value(row[kColAmount]);
+  }
+  totalQuantity_ = FormatFixed(quantity, 0);
+  totalArea_ = AreaText(area);
+  totalAmount_ = AmountText(amount);
+}
+
+void ResultTable::MarkLowResolutionRows() {
+  rowColors_.assign(rows_.size(), std::nullopt);
+  if (!alertColor_) return;
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (IsLowResolution(rows_[i])) rowColors_[i] = kLowResolutionColor;
+}
+
+void ResultTable::RenumberRows() {
+  for (std::size_t i = 0; i < rows_.size(); ++i) rows_[i][kColNumber] = std::to_string(i + 1);
+}
+
+EditEffect ResultTable::CommitCellEdit(std::size_t row, int column, std::string text) {
+  if (row >= rows_.size() || column < 0 || column >= kResultColumnCount) return EditEffect::CellOnly;
+  rows_[row][column] = std::move(text);
+  switch (column) {
+    case kColWidth:
+    case kColHeight:
+    case kColQuantity:
+    case kColUnitPrice:
+      RecalcRow(row);
+      UpdateTotals();
+      return EditEffect::RowAndTotals;
+    case kColAmount:
+      UpdateTotals();
+      return EditEffect::Totals;
+    default:
+      return EditEffect::CellOnly;
+  }
 }
 
 }  // namespace tabulon

@@ -72,12 +72,19 @@ bool StartsWithNumber(std::string_view text) { return Scan(text).ok; }
 std::string FormatFixed(double value, int decimals) {
   if (decimals < 0) decimals = 0;
   // Largest double has 309 integer digits; the caller's decimals come on top.
-  std::string out(static_cast<std::size_t>(decimals) + 330, '\0');
-  auto r = std::to_chars(out.data(), out.data() + out.size(), value,
-                         std::chars_format::fixed, decimals);
+  // The digits go to a scratch buffer first, so that the text keeps only its own
+  // length (a table holds millions of these).
+  const std::size_t size = static_cast<std::size_t>(decimals) + 330;
+  char local[512];
+  std::string scratch;
+  char* first = local;
+  if (size > sizeof local) {
+    scratch.resize(size);
+    first = scratch.data();
+  }
+  auto r = std::to_chars(first, first + size, value, std::chars_format::fixed, decimals);
   if (r.ec != std::errc()) return {};
-  out.resize(static_cast<std::size_t>(r.ptr - out.data()));
-  return out;
+  return std::string(first, r.ptr);
 }
 
 int ParseInt(std::string_view text) {

@@ -25,6 +25,10 @@ class CStatApp : public QApplication {
   // Chinese face names, a CJK-capable window font, and room for print-size pictures.
   static void PrepareProcess();
 
+  // SIGTERM, SIGINT and SIGHUP (logout, kill) close the windows the normal way, so
+  // that closing work such as saving the column widths still happens.
+  void CloseWindowsOnTerminationSignals();
+
  private:
   std::filesystem::path m_startFolder;
   std::filesystem::path m_settingsDir;

@@ -92,6 +92,7 @@ CMainDlg::CMainDlg(std::filesystem::path settingsDir, std::filesystem::path star
   outer->addWidget(m_status);
 
   BuildMenus();
+  ConnectRowOperations();
   connect(m_list, &QAbstractItemView::clicked, this, &CMainDlg::OnListClicked);
 
   LoadSettings();
@@ -210,9 +211,6 @@ QWidget* CMainDlg::BuildTotalsRow() {
   h->addWidget(m_addRowButton);
   h->addWidget(m_deleteButton);
   h->addWidget(m_clearButton);
-
-  // The row operations come with the table's work; until then they are off.
-  for (QToolButton* b : {m_addRowButton, m_deleteButton, m_clearButton}) b->setEnabled(false);
   return row;
 }
 
@@ -245,6 +243,7 @@ void CMainDlg::BuildMenus() {
   attach(m_exportButton, exportMenu);
   m_exportCommands = new ExportCommands(this, m_list, {m_totals[0], m_totals[1], m_totals[2]},
                                         m_customers, [this]() -> Desktop& { return desktop(); });
+  m_exportCommands->SetCommitEdit([this] { m_list->CommitCellEdit(); });
   connect(m_exportText, &QAction::triggered, m_exportCommands, &ExportCommands::ExportText);
   connect(m_exportExcel, &QAction::triggered, m_exportCommands, &ExportCommands::ExportExcel);
 
@@ -258,23 +257,16 @@ void CMainDlg::BuildMenus() {
   m_applyRow = MakeAction(applyMenu, QStringLiteral("应用于当前行"), "actionApplyRow");
   m_applyAll = MakeAction(applyMenu, QStringLiteral("应用于所有行"), "actionApplyAll");
   attach(m_applyButton, applyMenu);
-
-  // Their work comes later; the items are there and off until then.
-  for (QAction* a : {m_mergeSameSize, m_mergeSameFolder, m_applyRow, m_applyAll})
-    a->setEnabled(false);
 }
 
 void CMainDlg::LoadSettings() {
   m_settings = LoadMainSettings(ProfileFile(configPath()));
-  ResultTable& t = m_model->table();
-  t.SetAreaDecimals(m_settings.areaDecimals);
-  t.SetAmountDecimals(m_settings.amountDecimals);
-  t.SetAlertColor(m_settings.alertColor);
-  t.SetAlertResolution(m_settings.alertResolution);
+  m_model->SetAreaDecimals(m_settings.areaDecimals);
+  m_model->SetAmountDecimals(m_settings.amountDecimals);
+  m_model->SetAlert(m_settings.alertColor, m_settings.alertResolution);
   m_model->SetUnit(m_settings.unit);
   m_list->ApplyStoredColumnWidths(m_settings.columnWidths);
-  m_mergeSameSize->setChecked(m_settings.mergeSameSize);
-  m_mergeSameFolder->setChecked(m_settings.mergeSameFolder);
+  SyncMergeChecks();
 }
 
 void CMainDlg::SaveColumnWidths() {
@@ -332,26 +324,30 @@ void CMainDlg::SetColumnWidth(int column, int width) { m_list->SetColumnWidth(co
 void CMainDlg::SetDisplayUnit(DisplayUnit unit) {
   m_settings.unit = unit;
   m_model->SetUnit(unit);
+  m_model->RefreshAllRows();
 }
 
 void CMainDlg::SetAreaDecimals(int decimals) {
   m_settings.areaDecimals = ClampDecimals(decimals, kAreaDecimalsMax);
-  m_model->table().SetAreaDecimals(m_settings.areaDecimals);
+  m_model->SetAreaDecimals(m_settings.areaDecimals);
+  m_model->RefreshAllRows();
 }
 
 void CMainDlg::SetAmountDecimals(int decimals) {
   m_settings.amountDecimals = ClampDecimals(decimals, kAmountDecimalsMax);
-  m_model->table().SetAmountDecimals(m_settings.amountDecimals);
+  m_model->SetAmountDecimals(m_settings.amountDecimals);
+  m_model->RefreshAllRows();
 }
 
 void CMainDlg::ApplyAlertSettings() {
-  m_model->table().SetAlertColor(m_settings.alertColor);
-  m_model->table().SetAlertResolution(m_settings.alertResolution);
+  m_model->SetAlert(m_settings.alertColor, m_settings.alertResolution);
 }
 
 void CMainDlg::OpenSettings() {
   CSettingDlg dialog(*this, *m_registrar);
   dialog.exec();
+  // The warning switch or resolution may have changed: colour the rows anew.
+  m_model->MarkLowResolutionRows();
   m_list->viewport()->update();
 }
 

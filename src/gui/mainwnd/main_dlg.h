@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "core/settings/app_settings.h"
 
@@ -78,6 +79,25 @@ class CMainDlg : public QWidget {
 
   // Replaces the starter of the folder-action registrar (tests).
   void SetRegistrarLauncher(std::shared_ptr<RegistrarLauncher> launcher);
+  // Row operations (main_dlg_rows.cpp). Each one commits an open cell edit first.
+  // The picture pages add rows one by one and end each batch with FinishBatch.
+  void AddPictureRow(std::string folderLabel, std::string fileName, std::string folderPath,
+                     double widthCm, double heightCm, double pixelWidth, double pixelHeight,
+                     double resolution, std::string unitPrice);
+  void FinishBatch();
+  void ApplyPriceToSelectedRow();
+  void ApplyPriceToAllRows();
+  void DeleteSelectedRow();
+  void ClearTable();
+  void AddEmptyRow();
+  // The two merge options are exclusive; each switch is saved at once.
+  void ToggleMergeSameSize();
+  void ToggleMergeSameFolder();
+  void OpenSelectedFile();
+  void OpenSelectedFolder();
+  // A customer chosen in the selector: its stored price goes to the unit price
+  // box and onto every row. Unknown names change nothing.
+  void ChooseCustomer(const QString& name);
 
  public Q_SLOTS:
   void OpenSettings();
@@ -95,6 +115,9 @@ class CMainDlg : public QWidget {
   void BuildMenus();
   void OnListClicked(const QModelIndex& index);
   void UpdateTotalsLabels();
+  void ConnectRowOperations();
+  void SyncMergeChecks();
+  void SaveMergeOptions();
 
   std::filesystem::path m_settingsDir;
   std::filesystem::path m_startFolder;

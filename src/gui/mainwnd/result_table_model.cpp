@@ -2,25 +2,42 @@
 
 #include <QColor>
 
+#include "gui/app/path_io.h"
+
 namespace tabulon {
 
-ResultTableModel::ResultTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+namespace {
+
+bool IsPathBytesColumn(int column) {
+  return column == kColFolderName || column == kColFileName || column == kColFolderPath;
+}
+
+}  // namespace
+
+ResultTableModel::ResultTableModel(QObject* parent) : QAbstractTableModel(parent) {
+  m_flushTimer.setSingleShot(true);
+  m_flushTimer.setInterval(0);
+  connect(&m_flushTimer, &QTimer::timeout, this, &ResultTableModel::FlushPendingRows);
+}
 
 int ResultTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(m_table.rowCount());
+  return parent.isValid() ? 0 : m_shownRows;
 }
 
 int ResultTableModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : kResultColumnCount;
 }
 
+QString ResultTableModel::CellText(int row, int column) const {
+  const std::string& text = m_table.cell(static_cast<std::size_t>(row), column);
+  return IsPathBytesColumn(column) ? DisplayText(text) : QString::fromStdString(text);
+}
+
 QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid()) return {};
-  auto row = static_cast<std::size_t>(index.row());
-  if (role == Qt::DisplayRole || role == Qt::EditRole)
-    return QString::fromStdString(m_table.cell(row, index.column()));
+  if (!index.isValid() || index.row() >= m_shownRows) return {};
+  if (role == Qt::DisplayRole || role == Qt::EditRole) return CellText(index.row(), index.column());
   if (role == Qt::BackgroundRole) {
-    if (auto c = m_table.RowColor(row)) return QColor(c->r, c->g, c->b);
+    if (auto c = m_table.RowColor(static_cast<std::size_t>(index.row()))) return QColor(c->r, c->g, c->b);
   }
   return {};
 }
@@ -35,6 +52,148 @@ QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, 
 void ResultTableModel::SetUnit(DisplayUnit unit) {
   m_table.SetUnit(unit);
   Q_EMIT headerDataChanged(Qt::Horizontal, kColWidth, kColHeight);
+}
+
+void ResultTableModel::SetAlert(bool on, int resolution) {
+  m_table.SetAlertColor(on);
+  m_table.SetAlertResolution(resolution);
+}
+
+void ResultTableModel::EmitAllChanged() {
+  if (m_shownRows > 0)
+    Q_EMIT dataChanged(index(0, 0), index(m_shownRows - 1, kResultColumnCount - 1));
+}
+
+void ResultTableModel::AddPictureRow(std::string folderLabel, std::string fileName,
+                                     std::string folderPath, double widthCm, double heightCm,
+                                     double pixelWidth, double pixelHeight, double resolution,
+                                     std::string unitPrice) {
+  m_table.AddPictureRow(std::move(folderLabel), std::move(fileName), std::move(folderPath), widthCm,
+                        heightCm, pixelWidth, pixelHeight, resolution, std::move(unitPrice));
+  if (!m_flushTimer.isActive()) m_flushTimer.start();
+}
+
+void ResultTableModel::FlushPendingRows() {
+  m_flushTimer.stop();
+  const int total = static_cast<int>(m_table.rowCount());
+  if (total <= m_shownRows) return;
+  // The rows are already in the table; views see them from endInsertRows on.
+  beginInsertRows(QModelIndex(), m_shownRows, total - 1);
+  m_shownRows = total;
+  endInsertRows();
+}
+
+void ResultTableModel::FinishBatch(MergeMode mode) {
+  FlushPendingRows();
+  if (mode == MergeMode::None) {
+    UpdateTotals();
+    return;
+  }
+  beginResetModel();
+  m_table.FinishBatch(mode);
+  m_shownRows = static_cast<int>(m_table.rowCount());
+  endResetModel();
+  Q_EMIT totalsChanged();
+}
+
+void ResultTableModel::RefreshAllRows() {
+  FlushPendingRows();
+  m_table.RefreshAllRows();
+  Q_EMIT headerDataChanged(Qt::Horizontal, kColWidth, kColHeight);
+  EmitAllChanged();
+  Q_EMIT totalsChanged();
+}
+
+void ResultTableModel::UpdateTotals() {
+  FlushPendingRows();
+  m_table.UpdateTotals();
+  EmitAllChanged();  // row colours
+  Q_EMIT totalsChanged();
+}
+
+void ResultTableModel::MarkLowResolutionRows() {
+  FlushPendingRows();
+  m_table.MarkLowResolutionRows();
+  EmitAllChanged();
+}
+
+void ResultTableModel::CommitCellEdit(int row, int column, const QString& text) {
+  FlushPendingRows();
+  if (row < 0 || row >= m_shownRows || column < 0 || column >= kResultColumnCount) return;
+  const auto r = static_cast<std::size_t>(row);
+  std::string bytes;
+  if (IsPathBytesColumn(column) && text == CellText(row, column))
+    bytes = m_table.cell(r, column);
+  else
+    bytes = text.toStdString();
+  switch (m_table.CommitCellEdit(r, column, std::move(bytes))) {
+    case EditEffect::CellOnly:
+      Q_EMIT dataChanged(index(row, column), index(row, column));
+      return;
+    case EditEffect::Totals:
+      Q_EMIT dataChanged(index(row, column), index(row, column));
+      break;
+    case EditEffect::RowAndTotals:
+      Q_EMIT dataChanged(index(row, 0), index(row, kResultColumnCount - 1));
+      break;
+  }
+  Q_EMIT totalsChanged();
+}
+
+void ResultTableModel::ApplyPriceToSelectedRow(int row, const QString& unitPrice) {
+  FlushPendingRows();
+  if (row < 0 || row >= m_shownRows) return;
+  m_table.ApplyPriceToSelectedRow(static_cast<std::size_t>(row), unitPrice.toStdString());
+  EmitAllChanged();
+  Q_EMIT totalsChanged();
+}
+
+void ResultTableModel::ApplyPriceToAllRows(const QString& unitPrice) {
+  FlushPendingRows();
+  m_table.ApplyPriceToAllRows(unitPrice.toStdString());
+  EmitAllChanged();
+  Q_EMIT totalsChanged();
+}
+
+void ResultTableModel::DeleteRow(int row) {
+  FlushPendingRows();
+  if (row < 0 || row >= m_shownRows) return;
+  beginRemoveRows(QModelIndex(), row, row);
+  m_table.EraseRow(static_cast<std::size_t>(row));
+  m_shownRows = static_cast<int>(m_table.rowCount());
+  endRemoveRows();
+  // Then what DeleteRow does beyond the removal: totals, colours, numbers.
+  m_table.UpdateTotals();
+  m_table.RenumberRows();
+  EmitAllChanged();
+  Q_EMIT totalsChanged();
+}
+
+void ResultTableModel::ClearTable() {
+  FlushPendingRows();
+  if (m_shownRows > 0) beginRemoveRows(QModelIndex(), 0, m_shownRows - 1);
+  const bool hadRows = m_shownRows > 0;
+  m_table.ClearTable();
+  m_shownRows = 0;
+  if (hadRows) endRemoveRows();
+  Q_EMIT totalsChanged();
+}
+
+int ResultTableModel::AddEmptyRow(const QString& unitPrice) {
+  FlushPendingRows();
+  beginInsertRows(QModelIndex(), m_shownRows, m_shownRows);
+  const auto row = static_cast<int>(m_table.AddEmptyRow(unitPrice.toStdString()));
+  m_shownRows = static_cast<int>(m_table.rowCount());
+  endInsertRows();
+  return row;
+}
+
+std::filesystem::path ResultTableModel::PicturePath(int row) const {
+  if (row < 0 || row >= m_shownRows) return {};
+  const std::string& folder = m_table.cell(static_cast<std::size_t>(row), kColFolderPath);
+  const std::string& name = m_table.cell(static_cast<std::size_t>(row), kColFileName);
+  if (folder.empty() || name.empty()) return {};
+  return std::filesystem::path(folder) / name;
 }
 
 }  // namespace tabulon

@@ -1,0 +1,86 @@
+// The result model delivering 100,000 rows to the result list, offscreen: the
+// rows appended and shown, then scrolling through them.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include <random>
+#include <string>
+
+#include "gui/mainwnd/result_list.h"
+#include "gui/mainwnd/result_table_model.h"
+
+namespace tabulon {
+namespace {
+
+constexpr int kRows = 100000;
+
+void AppendRows(ResultTableModel& model) {
+  for (int r = 0; r < kRows; ++r) {
+    const double width = r % 2 == 0 ? 10 + (r / 2) % 100 : 1000 + r * 0.01;
+    model.AddPictureRow("2026-12-12 客户照片", "IMG_" + std::to_string(100000 + r) + ".jpg",
+                        "/home/shop/orders/2026-12-12 客户照片", width, 38.1, 3000, 4500, 300, "50.00");
+  }
+}
+
+// Appending a batch and ending it, until the view has painted its last rows.
+void BM_AppendToView(benchmark::State& state) {
+  const auto mode = static_cast<MergeMode>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* model = new ResultTableModel;
+    auto* view = new CResultList;
+    view->setModel(model);
+    view->resize(1000, 600);
+    view->show();
+    QApplication::processEvents();
+    state.ResumeTiming();
+
+    AppendRows(*model);
+    model->FinishBatch(mode);
+    view->ScrollToRow(model->rowCount() - 1);
+    view->viewport()->repaint();
+
+    state.PauseTiming();
+    delete view;
+    delete model;
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_AppendToView)
+    ->ArgName("mode")
+    ->Arg(static_cast<int>(MergeMode::None))
+    ->Arg(static_cast<int>(MergeMode::SameSize))
+    ->Unit(benchmark::kMillisecond);
+
+// One scroll step to a random place and its repaint.
+void BM_ScrollStep(benchmark::State& state) {
+  ResultTableModel model;
+  CResultList view;
+  view.setModel(&model);
+  view.resize(1000, 600);
+  view.show();
+  AppendRows(model);
+  model.FinishBatch(MergeMode::None);
+  QApplication::processEvents();
+  QScrollBar* bar = view.verticalScrollBar();
+  std::mt19937 rng(1);
+  for (auto _ : state) {
+    bar->setValue(std::uniform_int_distribution<int>(0, bar->maximum())(rng));
+    view.viewport()->repaint();
+  }
+}
+BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tabulon
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,217 @@
+// The main window's row operations: buttons, apply menu, merge options, customer
+// choice and the row context menu.
+#include <QAction>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/text/gb18030.h"
+#include "gui/app/stat_app.h"
+#include "gui/controls/link_label.h"
+#include "gui/mainwnd/main_dlg.h"
+#include "gui/mainwnd/result_list.h"
+#include "gui/mainwnd/result_table_model.h"
+#include "support/gui_fixture.h"
+#include "support/temp_dir.h"
+
+using namespace tabulon;
+
+class RowOperationsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  template <typename T>
+  static T* Find(QWidget& w, const char* name) {
+    T* child = w.findChild<T*>(QString::fromLatin1(name));
+    if (!child) qFatal("no child %s", name);
+    return child;
+  }
+  // The three totals labels, joined by blanks.
+  static QString Totals(QWidget& w) {
+    QStringList texts;
+    for (const char* name : {"totalQuantityLabel", "totalAreaLabel", "totalAmountLabel"})
+      texts << Find<CLinkLabel>(w, name)->text();
+    return texts.join(QLatin1Char(' '));
+  }
+  static void AddPhoto(CMainDlg& w, const std::string& name, const std::string& folder = "/photos",
+                       double widthCm = 25.4) {
+    w.AddPictureRow("photos", name, folder, widthCm, 38.1, 3000, 4500, 300, "50.00");
+  }
+  static std::string Cell(CMainDlg& w, int row, int column) {
+    return w.model()->table().cell(static_cast<std::size_t>(row), column);
+  }
+
+ private Q_SLOTS:
+  void initTestCase() { CStatApp::PrepareProcess(); }
+
+  void deleteClearAndEmptyRows() {
+    QTemporaryDir dir;
+    CMainDlg w(test::ToPath(dir), {});
+    w.resize(1000, 500);
+    w.show();
+    for (const char* name : {"1.jpg", "2.jpg", "3.jpg"}) AddPhoto(w, name);
+    w.FinishBatch();
+    QCOMPARE(Totals(w), QStringLiteral("3 0.2904 14.52"));
+
+    // Without a selection nothing is deleted.
+    Find<QToolButton>(w, "deleteButton")->click();
+    QCOMPARE(w.model()->rowCount(), 3);
+    w.resultList()->selectRow(1);
+    Find<QToolButton>(w, "deleteButton")->click();
+    QCOMPARE(w.model()->rowCount(), 2);
+    QCOMPARE(Cell(w, 1, kColFileName), std::string("3.jpg"));
+    QCOMPARE(Cell(w, 1, kColNumber), std::string("2"));
+    QCOMPARE(Totals(w), QStringLiteral("2 0.1936 9.68"));
+
+    Find<QToolButton>(w, "clearButton")->click();
+    QCOMPARE(w.model()->rowCount(), 0);
+    QCOMPARE(Totals(w), QStringLiteral("0 0.0000 0.00"));
+
+    // Empty rows take the unit price box's text, leave the totals alone, and the
+    // list scrolls to show them.
+    Find<QLineEdit>(w, "unitPriceEdit")->setText(QStringLiteral("30"));
+    for (int i = 0; i < 50; ++i) Find<QToolButton>(w, "addRowButton")->click();
+    QCOMPARE(w.model()->rowCount(), 50);
+    QCOMPARE(Cell(w, 49, kColNumber), std::string("50"));
+    QCOMPARE(Cell(w, 49, kColQuantity), std::string("1"));
+    QCOMPARE(Cell(w, 49, kColUnitPrice), std::string("30"));
+    QCOMPARE(Cell(w, 49, kColWidth), std::string());
+    QCOMPARE(Totals(w), QStringLiteral("0 0.0000 0.00"));
+    QVERIFY(w.resultList()->verticalScrollBar()->value() > 0);
+    const QRect last = w.resultList()->visualRect(w.model()->index(49, 0));
+    QVERIFY(w.resultList()->viewport()->rect().contains(last));
+  }
+
+  void applyUnitPrice() {
+    QTemporaryDir dir;
+    CMainDlg w(test::ToPath(dir), {});
+    AddPhoto(w, "1.jpg");
+    AddPhoto(w, "2.jpg");
+    w.FinishBatch();
+    Find<QLineEdit>(w, "unitPriceEdit")->setText(QStringLiteral("100"));
+    // Nothing selected: the selected-row command does nothing.
+    Find<QAction>(w, "actionApplyRow")->trigger();
+    QCOMPARE(Cell(w, 0, kColUnitPrice), std::string("50.00"));
+    w.resultList()->selectRow(1);
+    Find<QAction>(w, "actionApplyRow")->trigger();
+    QCOMPARE(Cell(w, 0, kColAmount), std::string("4.84"));
+    QCOMPARE(Cell(w, 1, kColAmount), std::string("9.68"));
+    QCOMPARE(Totals(w), QStringLiteral("2 0.1936 14.52"));
+    Find<QLineEdit>(w, "unitPriceEdit")->setText(QStringLiteral("abc"));
+    Find<QAction>(w, "actionApplyAll")->trigger();
+    QCOMPARE(Cell(w, 0, kColUnitPrice), std::string("abc"));
+    QCOMPARE(Totals(w), QStringLiteral("2 0.1936 0.00"));
+  }
+
+  void mergeOptionsAreExclusiveAndPersist() {
+    QTemporaryDir dir;
+    {
+      CMainDlg w(test::ToPath(dir), {});
+      auto* size = Find<QAction>(w, "actionMergeSameSize");
+      auto* folder = Find<QAction>(w, "actionMergeSameFolder");
+      QVERIFY(size->isEnabled() && size->isCheckable() && !size->isChecked());
+      size->trigger();
+      QVERIFY(size->isChecked());
+      folder->trigger();
+      QVERIFY(folder->isChecked());
+      QVERIFY(!size->isChecked());
+      QVERIFY(!w.settings().mergeSameSize);
+    }
+    const std::string saved = test::ReadBytes(test::ToPath(dir) / "Config.dat");
+    QVERIFY(saved.find("imenucheck1=0\r\n") != std::string::npos);
+    QVERIFY(saved.find("imenucheck2=1\r\n") != std::string::npos);
+
+    // After a restart the folder option is on, shown, and used by the next batch.
+    CMainDlg w(test::ToPath(dir), {});
+    QVERIFY(Find<QAction>(w, "actionMergeSameFolder")->isChecked());
+    QVERIFY(!Find<QAction>(w, "actionMergeSameSize")->isChecked());
+    AddPhoto(w, "1.jpg", "/a");
+    AddPhoto(w, "2.jpg", "/b");
+    AddPhoto(w, "3.jpg", "/a");
+    w.FinishBatch();
+    QCOMPARE(w.model()->rowCount(), 2);
+    QCOMPARE(Cell(w, 0, kColQuantity), std::string("2"));
+
+    // Switching the option off leaves both off: the next batch only totals.
+    Find<QAction>(w, "actionMergeSameFolder")->trigger();
+    AddPhoto(w, "4.jpg", "/a");
+    w.FinishBatch();
+    QCOMPARE(w.model()->rowCount(), 3);
+    QCOMPARE(Totals(w), QStringLiteral("4 0.3872 19.36"));
+    QCOMPARE(ProfileFile(w.configPath()).GetInt(keys::kSection, "imenucheck2", 9), 0);
+  }
+
+  void customerChoiceAppliesItsPrice() {
+    QTemporaryDir dir;
+    const auto customers = test::ToPath(dir) / "CustomInfo.dat";
+    test::WriteBytes(customers, Utf8ToGb18030("张三\r\n30\r\n李四\r\n45\r\n"));
+    CMainDlg w(test::ToPath(dir), {});
+    AddPhoto(w, "1.jpg");
+    w.FinishBatch();
+    // The file is read again at the choice: the price stored now counts.
+    test::WriteBytes(customers, Utf8ToGb18030("张三\r\n30\r\n李四\r\n100\r\n李四\r\n7\r\n"));
+    auto* selector = Find<QComboBox>(w, "customerSelector");
+    QCOMPARE(selector->itemText(1), QStringLiteral("李四"));
+    Q_EMIT selector->activated(1);
+    QCOMPARE(Find<QLineEdit>(w, "unitPriceEdit")->text(), QStringLiteral("100"));
+    QCOMPARE(Cell(w, 0, kColUnitPrice), std::string("100"));
+    QCOMPARE(Totals(w), QStringLiteral("1 0.0968 9.68"));
+
+    // A name no longer in the file changes nothing; the add item stays disabled.
+    test::WriteBytes(customers, Utf8ToGb18030("王五\r\n1\r\n"));
+    Q_EMIT selector->activated(0);
+    QCOMPARE(Find<QLineEdit>(w, "unitPriceEdit")->text(), QStringLiteral("100"));
+    QCOMPARE(selector->itemText(2), QStringLiteral("添加新客户..."));
+    QVERIFY(!(selector->model()->flags(selector->model()->index(2, 0)) & Qt::ItemIsEnabled));
+  }
+
+  void contextMenuOpensTheRowsPicture() {
+    QTemporaryDir dir;
+    CMainDlg w(test::ToPath(dir), {});
+    auto desktop = std::make_shared<test::RecordingDesktop>();
+    w.SetDesktop(desktop);
+    w.resize(1000, 500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    AddPhoto(w, "a #1%?.jpg", "/tmp/照片 #2");
+    w.FinishBatch();
+    Find<QToolButton>(w, "addRowButton")->click();
+    CResultList* list = w.resultList();
+
+    auto rightClick = [&](QPoint pos) {
+      QContextMenuEvent event(QContextMenuEvent::Mouse, pos, list->viewport()->mapToGlobal(pos));
+      QApplication::sendEvent(list->viewport(), &event);
+    };
+    // Below the last row: no menu.
+    rightClick(QPoint(10, list->viewport()->height() - 2));
+    QVERIFY(!list->rowMenu()->isVisible());
+
+    rightClick(list->visualRect(w.model()->index(0, 2)).center());
+    QTRY_VERIFY_WITH_TIMEOUT(list->rowMenu()->isVisible(), 2000);
+    QCOMPARE(list->SelectedRow(), 0);
+    list->rowMenu()->hide();
+    list->openFileAction()->trigger();
+    list->openFolderAction()->trigger();
+    const std::filesystem::path expected = std::filesystem::path("/tmp/照片 #2") / "a #1%?.jpg";
+    QCOMPARE(desktop->opened.size(), std::size_t(1));
+    QCOMPARE(desktop->opened[0].toLocalFile(), QStringLiteral("/tmp/照片 #2/a #1%?.jpg"));
+    QCOMPARE(desktop->shown, std::vector<std::filesystem::path>{expected});
+
+    // A typed row has neither folder nor name: nothing is opened.
+    rightClick(list->visualRect(w.model()->index(1, 2)).center());
+    QCOMPARE(list->SelectedRow(), 1);
+    list->rowMenu()->hide();
+    list->openFileAction()->trigger();
+    list->openFolderAction()->trigger();
+    QCOMPARE(desktop->opened.size(), std::size_t(1));
+    QCOMPARE(desktop->shown.size(), std::size_t(1));
+  }
+};
+
+QTEST_MAIN(RowOperationsTest)
+#include "row_operations_test.moc"
