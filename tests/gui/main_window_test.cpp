@@ -214,8 +214,6 @@ class MainWindowTest : public QObject {
   void laterWorkIsDisabled() {
     QTemporaryDir dir;
     CMainDlg w(test::ToPath(dir), {});
-    for (const char* name : {"actionExportText", "actionExportExcel"})
-      QVERIFY2(!Find<QAction>(w, name)->isEnabled(), name);
     QVERIFY(Find<QAction>(w, "actionAbout")->isEnabled());
     QVERIFY(Find<QAction>(w, "actionHomePage")->isEnabled());
   }

@@ -19,6 +19,7 @@
 #include "gui/app/path_io.h"
 #include "gui/controls/app_icons.h"
 #include "gui/controls/link_label.h"
+#include "gui/export/export_commands.h"
 #include "gui/mainwnd/about_dlg.h"
 #include "gui/mainwnd/middle_area.h"
 #include "gui/mainwnd/preview_pane.h"
@@ -243,6 +244,11 @@ void CMainDlg::BuildMenus() {
   m_exportText = MakeAction(exportMenu, QStringLiteral("导出数据为txt文件"), "actionExportText");
   m_exportExcel = MakeAction(exportMenu, QStringLiteral("导出数据为Excel文件"), "actionExportExcel");
   attach(m_exportButton, exportMenu);
+  m_exportCommands = new ExportCommands(this, m_list, {m_totals[0], m_totals[1], m_totals[2]},
+                                        m_customers, [this]() -> Desktop& { return desktop(); });
+  m_exportCommands->SetCommitEdit([this] { m_list->CommitCellEdit(); });
+  connect(m_exportText, &QAction::triggered, m_exportCommands, &ExportCommands::ExportText);
+  connect(m_exportExcel, &QAction::triggered, m_exportCommands, &ExportCommands::ExportExcel);
 
   auto* mergeMenu = new QMenu(m_mergeButton);
   m_mergeSameSize = MakeAction(mergeMenu, QStringLiteral("尺寸相同合并数量"), "actionMergeSameSize");
@@ -254,9 +260,6 @@ void CMainDlg::BuildMenus() {
   m_applyRow = MakeAction(applyMenu, QStringLiteral("应用于当前行"), "actionApplyRow");
   m_applyAll = MakeAction(applyMenu, QStringLiteral("应用于所有行"), "actionApplyAll");
   attach(m_applyButton, applyMenu);
-
-  // Their work comes later; the items are there and off until then.
-  for (QAction* a : {m_exportText, m_exportExcel}) a->setEnabled(false);
 }
 
 void CMainDlg::LoadSettings() {

@@ -28,6 +28,7 @@ class CLinkLabel;
 class CResultList;
 class CScanPageDlg;
 class Desktop;
+class ExportCommands;
 class MiddleArea;
 class PreviewPane;
 class RegistrarLauncher;
@@ -162,6 +163,7 @@ class CMainDlg : public QWidget {
   QToolButton* m_clearButton = nullptr;
   QToolButton* m_addRowButton = nullptr;
 
+  ExportCommands* m_exportCommands = nullptr;
   QAction* m_exportText = nullptr;
   QAction* m_exportExcel = nullptr;
   QAction* m_mergeSameSize = nullptr;

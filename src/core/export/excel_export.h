@@ -1,0 +1,23 @@
+#pragma once
+// The workbook export: one .xlsx workbook with one sheet.
+//   row 1        the titles of the exported columns; A1 to N1 bold
+//   row r + 2    the cells of table row r
+//   row n + 2    "合计" in column A, then the totals under 金额, 数量 and 面积(㎡)
+//                (a total in the first column replaces "合计")
+// In the numeric columns a plain decimal text becomes a number whose format
+// shows the same decimals; every other text stays a text. No cell is a formula.
+// Column widths are fitted to the content.
+
+#include <filesystem>
+
+#include "core/export/export_table.h"
+#include "core/status.h"
+
+namespace tabulon {
+
+// Writes the workbook into a temporary file beside path, then renames it over
+// path: on failure an existing file is untouched and nothing is left behind; the
+// message names the file and the reason. Independent of the process locale.
+Status ExportExcel(const ExportTable& table, const std::filesystem::path& path);
+
+}  // namespace tabulon

@@ -1,0 +1,161 @@
+#include "core/export/export_cells.h"
+
+#include <cstdint>
+
+#include "core/table/result_columns.h"
+
+namespace tabulon {
+
+bool IsNumericExportColumn(int column) {
+  switch (column) {
+    case kColNumber:
+    case kColAmount:
+    case kColWidth:
+    case kColHeight:
+    case kColQuantity:
+    case kColResolution:
+    case kColArea:
+    case kColUnitPrice:
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Decodes one UTF-8 sequence at text[i]; returns its length, or 0 when the bytes
+// there are not a valid (shortest-form, non-surrogate) sequence.
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  unsigned char b0 = byte(i);
+  std::size_t len;
+  char32_t min;
+  if (b0 < 0x80) {
+    cp = b0;
+    return 1;
+  } else if ((b0 & 0xE0) == 0xC0) {
+    len = 2, cp = b0 & 0x1F, min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    len = 3, cp = b0 & 0x0F, min = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    len = 4, cp = b0 & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() - i < len) return 0;
+  for (std::size_t k = 1; k < len; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (byte(i + k) & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
+bool IsWide(char32_t c) {
+  return (c >= 0x1100 && c <= 0x115F) ||   // Hangul Jamo initials
+         (c >= 0x2E80 && c <= 0x303E) ||   // CJK radicals, punctuation
+         (c >= 0x3041 && c <= 0x33FF) ||   // kana, bopomofo, CJK compatibility (㎡)
+         (c >= 0x3400 && c <= 0x4DBF) ||   // CJK extension A
+         (c >= 0x4E00 && c <= 0x9FFF) ||   // CJK unified ideographs
+         (c >= 0xA000 && c <= 0xA4CF) ||   // Yi
+         (c >= 0xAC00 && c <= 0xD7A3) ||   // Hangul syllables
+         (c >= 0xF900 && c <= 0xFAFF) ||   // CJK compatibility ideographs
+         (c >= 0xFE30 && c <= 0xFE4F) ||   // CJK compatibility forms
+         (c >= 0xFF00 && c <= 0xFF60) ||   // full-width forms
+         (c >= 0xFFE0 && c <= 0xFFE6) ||
+         (c >= 0x1F300 && c <= 0x1F64F) ||  // pictographs, emoticons
+         (c >= 0x20000 && c <= 0x3FFFD);    // CJK extensions B and beyond
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::optional<int> PlainDecimalPlaces(std::string_view text) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && text[i] == '-') negative = true, ++i;
+  std::size_t intStart = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  std::size_t intDigits = i - intStart;
+  if (intDigits == 0) return std::nullopt;
+  if (intDigits > 1 && text[intStart] == '0') return std::nullopt;
+  int decimals = 0;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    std::size_t fracStart = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == fracStart) return std::nullopt;
+    decimals = static_cast<int>(i - fracStart);
+  }
+  if (i != text.size()) return std::nullopt;
+
+  // Significant digits: from the first non-zero digit on.
+  std::size_t significant = 0;
+  bool seenNonZero = false;
+  for (char c : text.substr(intStart)) {
+    if (!IsDigit(c)) continue;
+    if (c != '0') seenNonZero = true;
+    if (seenNonZero) ++significant;
+  }
+  if (significant > 15) return std::nullopt;
+  if (negative && !seenNonZero) return std::nullopt;  // "-0.00" would show without its sign
+  return decimals;
+}
+
+std::size_t DisplayWidth(std::string_view utf8) {
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t cp = 0;
+    std::size_t len = DecodeUtf8(utf8, i, cp);
+    if (len == 0) {
+      ++width;
+      ++i;
+      continue;
+    }
+    width += IsWide(cp) ? 2 : 1;
+    i += len;
+  }
+  return width;
+}
+
+std::string WorkbookCellText(std::string_view utf8, std::size_t maxCodePoints) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < utf8.size() && count < maxCodePoints; ++count) {
+    char32_t cp = 0;
+    std::size_t len = DecodeUtf8(utf8, i, cp);
+    if (len == 0) {
+      len = 1;
+      cp = 0xFFFD;
+    } else if ((cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') || cp == 0xFFFE ||
+               cp == 0xFFFF) {
+      cp = 0xFFFD;  // not allowed in XML 1.0
+    }
+    AppendUtf8(out, cp);
+    i += len;
+  }
+  return out;
+}
+
+}  // namespace tabulon

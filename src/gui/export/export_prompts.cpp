@@ -1,0 +1,36 @@
+#include "gui/export/export_prompts.h"
+
+#include <QFileDialog>
+
+namespace tabulon {
+
+namespace {
+const QString kCaption = QStringLiteral("提示");
+}  // namespace
+
+QString SystemExportPrompts::AskSavePath(QWidget* parent, ExportKind kind) {
+  const bool text = kind == ExportKind::Text;
+  QFileDialog dialog(parent, QString(), QString(),
+                     text ? QStringLiteral("*.txt") : QStringLiteral("Excel文件 (*.xlsx)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // A name typed without extension gets the one of the only file type; an
+  // existing file is confirmed before it is replaced (the dialog's default).
+  dialog.setDefaultSuffix(text ? QStringLiteral("txt") : QStringLiteral("xlsx"));
+  dialog.selectFile(QStringLiteral("导出内容"));
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? QString() : files.first();
+}
+
+void SystemExportPrompts::ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+  QMessageBox box(icon, kCaption, text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+bool SystemExportPrompts::AskYesNo(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+  QMessageBox box(icon, kCaption, text, QMessageBox::Yes | QMessageBox::No, parent);
+  return box.exec() == QMessageBox::Yes;
+}
+
+}  // namespace tabulon

@@ -1,0 +1,337 @@
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+
+#include "core/text/gb18030.h"
+#include "gui/app/stat_app.h"
+#include "gui/export/export_commands.h"
+#include "gui/mainwnd/cell_editor.h"
+#include "gui/mainwnd/main_dlg.h"
+#include "gui/mainwnd/result_list.h"
+#include "support/gui_fixture.h"
+#include "support/temp_dir.h"
+
+using namespace tabulon;
+
+namespace {
+
+// Answers the dialogs as a test tells it and records what was shown.
+class ScriptedPrompts : public ExportPrompts {
+ public:
+  QString AskSavePath(QWidget*, ExportKind kind) override {
+    kinds.push_back(kind);
+    return savePath;
+  }
+  void ShowMessage(QWidget*, QMessageBox::Icon icon, const QString& text) override {
+    shown.push_back({icon, text});
+  }
+  bool AskYesNo(QWidget*, QMessageBox::Icon icon, const QString& text) override {
+    shown.push_back({icon, text});
+    return answerYes;
+  }
+
+  QString savePath;
+  bool answerYes = false;
+  std::vector<ExportKind> kinds;
+  std::vector<std::pair<QMessageBox::Icon, QString>> shown;
+};
+
+// A result list as the main window has it: fifteen columns, some hidden, totals
+// labels and a customer selector.
+struct ListFixture {
+  QWidget window;
+  QStandardItemModel model{0, 15};
+  QTableView* view = new QTableView(&window);
+  std::array<QLabel*, 3> totals{new QLabel(QStringLiteral("4"), &window),
+                                new QLabel(QStringLiteral("0.2903"), &window),
+                                new QLabel(QStringLiteral("14.52"), &window)};
+  QComboBox* customers = new QComboBox(&window);
+  test::RecordingDesktop desktop;
+  std::shared_ptr<ScriptedPrompts> prompts = std::make_shared<ScriptedPrompts>();
+  ExportCommands* commands;
+
+  ListFixture() {
+    const char* titles[] = {"序号", "文件夹名", "文件名", "金额", "宽(inch)", "高(inch)", "数量",
+                            "像素尺寸", "分辨率", "色深", "面积(㎡)", "单价(元/㎡)", "文件路径",
+                            "width", "height"};
+    for (int c = 0; c < 15; ++c)
+      model.setHeaderData(c, Qt::Horizontal, QString::fromUtf8(titles[c]));
+    view->setModel(&model);
+    view->horizontalHeader()->setMinimumSectionSize(0);
+    // Shown: 序号, 文件名, 宽, 数量, 面积; the others width 0 or hidden.
+    for (int c : {1, 3, 7, 8, 9, 11}) view->setColumnWidth(c, 0);
+    for (int c : {12, 13, 14}) view->setColumnHidden(c, true);
+    customers->setEditable(true);
+    customers->setEditText(QStringLiteral("王记影楼"));
+    commands = new ExportCommands(&window, view, totals, customers,
+                                  [this]() -> Desktop& { return desktop; });
+    commands->SetPrompts(prompts);
+  }
+
+  void AddRow(std::vector<const char*> cells) {
+    QList<QStandardItem*> items;
+    for (const char* c : cells) items.push_back(new QStandardItem(QString::fromUtf8(c)));
+    while (items.size() < 15) items.push_back(new QStandardItem());
+    model.appendRow(items);
+  }
+};
+
+// Runs handle on the modal widget of type T once it shows (polling, at most 5 s).
+template <typename T, typename Handler>
+void WhenModalShows(Handler handle) {
+  auto* timer = new QTimer;
+  auto deadline = std::make_shared<int>(500);
+  QObject::connect(timer, &QTimer::timeout, [timer, deadline, handle] {
+    auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (widget && widget->isVisible()) {
+      timer->deleteLater();
+      timer->stop();
+      handle(widget);
+    } else if (--*deadline == 0) {
+      timer->deleteLater();
+      timer->stop();
+      if (QWidget* other = QApplication::activeModalWidget()) other->close();
+    }
+  });
+  timer->start(10);
+}
+
+QString ReadText(const std::filesystem::path& file) {
+  return QString::fromStdString(Gb18030ToUtf8(test::ReadBytes(file)));
+}
+
+}  // namespace
+
+class ExportCommandsTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase() { CStatApp::PrepareProcess(); }
+
+  // What the list shows goes out: visible columns under the header's titles,
+  // the labels' totals and the customer's name; Yes opens the file.
+  void textExportWritesWhatTheListShows() {
+    ListFixture f;
+    f.AddRow({"1", "照片", "a.jpg", "4.84", "10.00", "15.00", "3", "3000×4500", "300", "24位",
+              "0.2903", "50.00", "/p", "25.40", "38.10"});
+    f.AddRow({"2", "", "", "", "", "", "1", "", "", "", "", "50.00"});
+    test::TempDir dir;
+    const auto file = dir / "导出内容.txt";
+    f.prompts->savePath = QString::fromStdString(file.string());
+    f.prompts->answerYes = true;
+
+    f.commands->ExportText();
+
+    QCOMPARE(f.prompts->kinds, std::vector<ExportKind>{ExportKind::Text});
+    QCOMPARE(ReadText(file),
+             QStringLiteral("客户名称：王记影楼\r\n\r\n扫描结果：\r\n\r\n"
+                            "共扫描4个文件，总面积0.2903平方米，总金额14.52元\r\n\r\n"
+                            "序号    文件名    宽(inch)    高(inch)    数量    面积(㎡)    \r\n\r\n"
+                            "1   a.jpg   10.00   15.00   3   0.2903   \r\n"
+                            "2   " "   " "   " "   " "1   " "   " "\r\n"));
+    QCOMPARE(f.prompts->shown.size(), std::size_t(1));
+    QCOMPARE(f.prompts->shown[0].second, QStringLiteral("导出成功，是否现在查看导出内容？"));
+    QCOMPARE(f.desktop.opened.size(), std::size_t(1));
+    QCOMPARE(f.desktop.opened[0], UrlFromPath(file));
+  }
+
+  // The edit open in a cell is committed before the export reads the list.
+  void openEditIsExported() {
+    ListFixture f;
+    f.AddRow({"1", "", "a.jpg", "", "", "", "1"});
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    const QModelIndex quantity = f.model.index(0, 6);
+    f.view->setCurrentIndex(quantity);
+    f.view->edit(quantity);
+    auto* editor = qobject_cast<QLineEdit*>(f.view->indexWidget(quantity));
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("7"));
+
+    test::TempDir dir;
+    f.prompts->savePath = QString::fromStdString((dir / "out.txt").string());
+    f.commands->ExportText();
+
+    QVERIFY(ReadText(dir / "out.txt").endsWith(QStringLiteral("\r\n1   a.jpg   " "   " "   " "7   " "   " "\r\n")));
+    QCOMPARE(f.model.item(0, 6)->text(), QStringLiteral("7"));
+    QVERIFY(!f.view->indexWidget(quantity));
+  }
+
+  void outcomes_data() {
+    QTest::addColumn<bool>("excel");
+    QTest::addColumn<bool>("hasRows");
+    QTest::addColumn<QString>("target");  // under the temporary folder; empty: cancelled
+    QTest::addColumn<int>("dialogs");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("message");  // start of the one box shown; empty: none
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("empty table") << false << false << "out.txt" << 0 << int(QMessageBox::NoIcon)
+                                 << "没有导出的数据。" << false;
+    QTest::newRow("empty table, workbook") << true << false << "out.xlsx" << 0
+                                           << int(QMessageBox::NoIcon) << "没有导出的数据。" << false;
+    QTest::newRow("cancelled") << false << true << "" << 1 << 0 << "" << false;
+    QTest::newRow("text cannot be written") << false << true << "file/out.txt" << 1
+                                            << int(QMessageBox::Critical) << "导出数据错误！\n" << false;
+    QTest::newRow("workbook cannot be written") << true << true << "file/out.xlsx" << 1
+                                                << int(QMessageBox::Critical) << "导出数据错误！\n" << false;
+    QTest::newRow("workbook written") << true << true << "out.xlsx" << 1 << int(QMessageBox::Question)
+                                      << "数据已成功导出到Excel表格中！是否现在查看?" << true;
+  }
+
+  void outcomes() {
+    QFETCH(bool, excel);
+    QFETCH(bool, hasRows);
+    QFETCH(QString, target);
+    QFETCH(int, dialogs);
+    QFETCH(int, icon);
+    QFETCH(QString, message);
+    QFETCH(bool, written);
+
+    ListFixture f;
+    if (hasRows) f.AddRow({"1", "", "a.jpg", "4.84"});
+    test::TempDir dir;
+    test::WriteBytes(dir / "file", "a file where a folder is expected");
+    const auto file = dir / target.toStdString();
+    if (!target.isEmpty()) f.prompts->savePath = QString::fromStdString(file.string());
+
+    excel ? f.commands->ExportExcel() : f.commands->ExportText();
+
+    QCOMPARE(int(f.prompts->kinds.size()), dialogs);
+    if (message.isEmpty()) {
+      QVERIFY(f.prompts->shown.empty());
+    } else {
+      QCOMPARE(f.prompts->shown.size(), std::size_t(1));
+      QCOMPARE(int(f.prompts->shown[0].first), icon);
+      QVERIFY2(f.prompts->shown[0].second.startsWith(message), qPrintable(f.prompts->shown[0].second));
+      // A failure names the file.
+      if (icon == QMessageBox::Critical)
+        QVERIFY(f.prompts->shown[0].second.contains(QString::fromStdString(file.string())));
+    }
+    QCOMPARE(!target.isEmpty() && std::filesystem::exists(file), written);
+    if (written) QVERIFY(test::ReadBytes(file).rfind("PK", 0) == 0);
+    QVERIFY(f.desktop.opened.empty());  // nothing opened unless Yes
+  }
+
+  // The real save dialog: suggested name, filter, and the extension a typed
+  // name without one gets.
+  void saveDialog_data() {
+    QTest::addColumn<bool>("excel");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("text") << false << "*.txt" << "报表" << "报表.txt";
+    QTest::newRow("workbook") << true << "Excel文件 (*.xlsx)" << "报表" << "报表.xlsx";
+    QTest::newRow("workbook, extension typed") << true << "Excel文件 (*.xlsx)" << "报表.xlsx" << "报表.xlsx";
+  }
+
+  void saveDialog() {
+    QFETCH(bool, excel);
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    QStringList suggested, filters;
+    bool saving = false;
+    WhenModalShows<QFileDialog>([&](QFileDialog* d) {
+      suggested = d->selectedFiles();
+      filters = d->nameFilters();
+      saving = d->acceptMode() == QFileDialog::AcceptSave;
+      d->setDirectory(dir.path());
+      d->selectFile(typed);
+      QMetaObject::invokeMethod(d, "accept");
+    });
+    SystemExportPrompts prompts;
+    const QString path = prompts.AskSavePath(nullptr, excel ? ExportKind::Excel : ExportKind::Text);
+    QVERIFY(saving);
+    QCOMPARE(suggested.size(), 1);
+    QCOMPARE(QFileInfo(suggested[0]).completeBaseName(), QStringLiteral("导出内容"));
+    QCOMPARE(filters, QStringList{filter});
+    QCOMPARE(path, dir.filePath(chosen));
+  }
+
+  // Choosing an existing file asks before replacing it; No keeps the dialog open.
+  void saveDialogAsksBeforeReplacing() {
+    QTemporaryDir dir;
+    test::WriteBytes(test::ToPath(dir) / "导出内容.txt", "old");
+    bool asked = false;
+    WhenModalShows<QFileDialog>([&](QFileDialog* d) {
+      d->setDirectory(dir.path());
+      d->selectFile(QStringLiteral("导出内容.txt"));
+      WhenModalShows<QMessageBox>([&, d](QMessageBox* box) {
+        asked = true;
+        box->button(QMessageBox::No) ? box->button(QMessageBox::No)->click() : box->reject();
+        QTimer::singleShot(0, d, &QDialog::reject);
+      });
+      QMetaObject::invokeMethod(d, "accept");
+    });
+    SystemExportPrompts prompts;
+    QCOMPARE(prompts.AskSavePath(nullptr, ExportKind::Text), QString());
+    QVERIFY(asked);
+    QCOMPARE(test::ReadBytes(test::ToPath(dir) / "导出内容.txt"), std::string("old"));
+  }
+
+  // In the main window: a quantity being edited when the menu command comes is
+  // committed, recomputed and exported with the totals it gives.
+  void mainWindowExportsAnOpenEdit() {
+    QTemporaryDir dir;
+    CMainDlg w(test::ToPath(dir), {});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.AddPictureRow("photos", "a.jpg", "/photos", 25.4, 38.1, 3000, 4500, 300, "50.00");
+    w.AddPictureRow("photos", "b.jpg", "/photos", 25.4, 38.1, 3000, 4500, 300, "50.00");
+    w.FinishBatch();
+    for (int c : {1, 7, 8, 9, 11, 12}) w.resultList()->SetColumnWidth(c, 0);
+    w.resultList()->BeginCellEdit(0, 6);
+    QVERIFY(w.resultList()->isEditing());
+    w.resultList()->cellEditor()->setText(QStringLiteral("3"));
+
+    auto* commands = w.findChild<ExportCommands*>(QStringLiteral("exportCommands"));
+    QVERIFY(commands);
+    auto prompts = std::make_shared<ScriptedPrompts>();
+    commands->SetPrompts(prompts);
+    test::TempDir out;
+    prompts->savePath = QString::fromStdString((out / "t.txt").string());
+    w.findChild<QAction*>(QStringLiteral("actionExportText"))->trigger();
+
+    QVERIFY(!w.resultList()->isEditing());
+    QCOMPARE(ReadText(out / "t.txt"),
+             QStringLiteral("客户名称：\r\n\r\n扫描结果：\r\n\r\n"
+                            "共扫描4个文件，总面积0.3871平方米，总金额19.36元\r\n\r\n"
+                            "序号    文件名    金额    宽(cm)    高(cm)    数量    面积(㎡)    \r\n\r\n"
+                            "1   a.jpg   14.52   25.40   38.10   3   0.2903   \r\n"
+                            "2   b.jpg   4.84   25.40   38.10   1   0.0968   \r\n"));
+  }
+
+  // The main window's menu commands run the export: an empty table says so.
+  void mainWindowMenuRunsTheExport() {
+    QTemporaryDir dir;
+    CMainDlg w(test::ToPath(dir), {});
+    auto* commands = w.findChild<ExportCommands*>(QStringLiteral("exportCommands"));
+    QVERIFY(commands);
+    auto prompts = std::make_shared<ScriptedPrompts>();
+    commands->SetPrompts(prompts);
+    for (const char* name : {"actionExportText", "actionExportExcel"}) {
+      auto* action = w.findChild<QAction*>(QString::fromLatin1(name));
+      QVERIFY(action && action->isEnabled());
+      action->trigger();
+    }
+    QCOMPARE(prompts->shown.size(), std::size_t(2));
+    for (const auto& shown : prompts->shown) QCOMPARE(shown.second, QStringLiteral("没有导出的数据。"));
+  }
+};
+
+QTEST_MAIN(ExportCommandsTest)
+#include "export_commands_test.moc"
