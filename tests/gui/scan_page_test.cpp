@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/table/result_table.h"
+#include "gui/app/desktop.h"
 #include "gui/app/stat_app.h"
 #include "gui/mainwnd/main_dlg.h"
 #include "gui/mainwnd/result_list.h"
@@ -296,6 +297,9 @@ class ScanPageTest : public QObject {
     w.main->OpenSelectedFolder();
     QCOMPARE(w.desktop->shown.size(), std::size_t{1});
     QCOMPARE(w.desktop->shown[0].native(), file);
+    w.main->OpenSelectedFile();
+    QCOMPARE(w.desktop->opened.size(), std::size_t{1});
+    QCOMPARE(w.desktop->opened[0], UrlFromPath(fs::path(file)));
   }
 
 };
