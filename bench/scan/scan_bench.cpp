@@ -1,9 +1,6 @@
 // Scanning a picture tree end to end, on one thread and on all threads, next to
 // a Pillow header walk (lazy Image.open) and `exiftool -r` over the same tree in
-// the same run. The tree is written first, so every run reads a warm cache.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+// the same run. The tree is read before the runs, so every run reads a warm cache.
 
 #include <benchmark/benchmark.h>
 
@@ -16,24 +13,12 @@
 #include "scan/scan_corpus.h"
 #include "support/temp_dir.h"
 
-extern char** environ;
-
 namespace tabulon {
 namespace {
 
-constexpr int kFolders = 40;
-constexpr int kFilesPerFolder = 100;
-
-struct Corpus {
-  test::TempDir dir;
-  bench::CorpusCounts counts;
-  Corpus() { counts = bench::MakeScanCorpus(dir.path().string(), kFolders, kFilesPerFolder); }
-};
-
-const Corpus& TheCorpus() {
-  static const Corpus corpus;
-  return corpus;
-}
+using bench::RunProgram;
+using Corpus = bench::ScanCorpus;
+const Corpus& TheCorpus() { return bench::TheScanCorpus(); }
 
 void SetCounters(benchmark::State& state) {
   const Corpus& corpus = TheCorpus();
@@ -45,7 +30,7 @@ void SetCounters(benchmark::State& state) {
 
 void BM_ScanTree(benchmark::State& state) {
   const Corpus& corpus = TheCorpus();
-  ScanParameters parameters{corpus.dir.path().string(), true, static_cast<unsigned>(state.range(0))};
+  ScanParameters parameters{corpus.root, true, static_cast<unsigned>(state.range(0))};
   for (auto _ : state) {
     std::vector<ScannedPicture> pictures;
     ScanJob job(parameters);
@@ -63,7 +48,7 @@ void BM_ScanTree(benchmark::State& state) {
 // The rows of the scan page's table: walk, measure, AddPictureRow, FinishBatch.
 void BM_ScanToTable(benchmark::State& state) {
   const Corpus& corpus = TheCorpus();
-  ScanParameters parameters{corpus.dir.path().string(), true, static_cast<unsigned>(state.range(0))};
+  ScanParameters parameters{corpus.root, true, static_cast<unsigned>(state.range(0))};
   for (auto _ : state) {
     ResultTable table;
     ScanJob job(parameters);
@@ -80,23 +65,6 @@ void BM_ScanToTable(benchmark::State& state) {
     benchmark::DoNotOptimize(table.totalAmountText().data());
   }
   SetCounters(state);
-}
-
-// Runs a program with its output discarded; false when it could not run or failed.
-bool RunProgram(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void BM_PillowHeaderWalk(benchmark::State& state) {
@@ -116,7 +84,7 @@ void BM_PillowHeaderWalk(benchmark::State& state) {
       "            pass\n"
       "print(n)\n";
   for (auto _ : state) {
-    if (!RunProgram({"/usr/bin/python3", "-c", script, corpus.dir.path().string()})) {
+    if (!RunProgram({"/usr/bin/python3", "-c", script, corpus.root})) {
       state.SkipWithError("python3 with Pillow did not run");
       return;
     }
@@ -127,7 +95,7 @@ void BM_PillowHeaderWalk(benchmark::State& state) {
 void BM_ExiftoolRecursive(benchmark::State& state) {
   const Corpus& corpus = TheCorpus();
   for (auto _ : state) {
-    if (!RunProgram({"/usr/bin/exiftool", "-r", "-q", corpus.dir.path().string()})) {
+    if (!RunProgram({"/usr/bin/exiftool", "-r", "-q", corpus.root})) {
       state.SkipWithError("exiftool did not run");
       return;
     }

@@ -1,9 +1,18 @@
 #include "scan/scan_corpus.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
+
+#include "core/scan/scan_job.h"
 
 #include "support/picture_writer.h"
 #include "support/temp_dir.h"
+
+extern char** environ;
 
 namespace tabulon::bench {
 namespace {
@@ -83,6 +92,44 @@ CorpusCounts MakeScanCorpus(const std::string& root, int folders, int filesPerFo
     }
   }
   return counts;
+}
+
+const ScanCorpus& TheScanCorpus() {
+  static const ScanCorpus corpus = [] {
+    ScanCorpus c;
+    if (const char* given = std::getenv("TABULON_BENCH_CORPUS")) {
+      c.root = given;
+      // Counted by a one-thread scan: the reference every run must match.
+      ScanJob job(ScanParameters{c.root, true, 1});
+      ScanResult result = job.Run([](ScannedPicture&&) {});
+      c.counts.files = result.filesSeen;
+      c.counts.pictures = result.picturesFound;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(c.root))
+        if (entry.is_regular_file()) c.counts.bytes += entry.file_size();
+      return c;
+    }
+    static test::TempDir made;  // removed when the process ends
+    c.root = made.path().string();
+    c.counts = MakeScanCorpus(c.root, 40, 100);
+    return c;
+  }();
+  return corpus;
+}
+
+bool RunProgram(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace tabulon::bench

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace tabulon::bench {
 
@@ -16,5 +17,18 @@ struct CorpusCounts {
 
 // Writes the tree under root (which must exist).
 CorpusCounts MakeScanCorpus(const std::string& root, int folders, int filesPerFolder);
+
+// The tree the scan benchmarks read: TABULON_BENCH_CORPUS when set (bench/scan/run.sh
+// puts the measuring benchmark's corpus there), else 40 folders of 100 files
+// written into a temporary folder once per process.
+struct ScanCorpus {
+  std::string root;
+  CorpusCounts counts;
+};
+const ScanCorpus& TheScanCorpus();
+
+// Runs a program with an argument list, its output discarded; false when it
+// could not run or did not exit with 0.
+bool RunProgram(const std::vector<std::string>& args);
 
 }  // namespace tabulon::bench

@@ -25,16 +25,9 @@
 namespace tabulon {
 namespace {
 
-struct Corpus {
-  test::TempDir dir;
-  bench::CorpusCounts counts;
-  Corpus() { counts = bench::MakeScanCorpus(dir.path().string(), 40, 100); }
-};
-
-const Corpus& TheCorpus() {
-  static const Corpus corpus;
-  return corpus;
-}
+using bench::RunProgram;
+using Corpus = bench::ScanCorpus;
+const Corpus& TheCorpus() { return bench::TheScanCorpus(); }
 
 void BM_GuiScan(benchmark::State& state) {
   const Corpus& corpus = TheCorpus();
@@ -46,7 +39,7 @@ void BM_GuiScan(benchmark::State& state) {
     window.show();
     auto* page = window.findChild<CScanPageDlg*>(QStringLiteral("scanPage"));
     page->findChild<QCheckBox*>(QStringLiteral("scanSubfolderBox"))->setChecked(true);
-    page->SetFolder(corpus.dir.path());
+    page->SetFolder(std::filesystem::path(corpus.root));
     QEventLoop loop;
     QObject::connect(page, &CScanPageDlg::scanFinished, &loop, &QEventLoop::quit);
     QElapsedTimer sinceTick;
@@ -78,7 +71,7 @@ void BM_CoreScan(benchmark::State& state) {
   const Corpus& corpus = TheCorpus();
   for (auto _ : state) {
     ResultTable table;
-    ScanJob job(ScanParameters{corpus.dir.path().string(), true, 0});
+    ScanJob job(ScanParameters{corpus.root, true, 0});
     job.Run([&](ScannedPicture&& p) {
       table.AddPictureRow(std::move(p.folderLabel), std::move(p.fileName), std::move(p.folderPath),
                           p.info.widthCm, p.info.heightCm, p.info.pixelWidth, p.info.pixelHeight,
