@@ -1,5 +1,7 @@
 #include "core/measure/jpeg_header_reader.h"
 
+#include <string>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -7,10 +9,15 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "core/measure/exif_resolution_reader.h"
+
 namespace tabulon {
 namespace {
 
 constexpr std::size_t kChunk = 4096;
+// IFD0 sits at the start of an EXIF block; maker notes and the thumbnail that
+// follow it can be tens of kilobytes and are read only when IFD0 reaches further.
+constexpr std::size_t kExifPrefix = 4096;
 
 struct ErrorManager {
   jpeg_error_mgr pub;
@@ -21,7 +28,9 @@ struct SourceManager {
   jpeg_source_mgr pub;
   FileSource* file;
   std::uint64_t position;  // file offset just past the bytes handed to libjpeg
-  std::string* exif;       // receives the first EXIF block
+  std::string* exif;       // receives the start of the first EXIF block
+  std::uint64_t exifAt;    // where that block lies in the file
+  std::size_t exifLength;
 };
 
 const JOCTET kFakeEoi[2] = {0xFF, JPEG_EOI};
@@ -106,8 +115,11 @@ boolean ProcessApp1(j_decompress_ptr cinfo) {
   if (src->exif->empty() && dataLength > 6 && !JfifDecides(cinfo)) {
     char id[6];
     if (src->file->ReadAt(dataAt, 6, id) && std::memcmp(id, "Exif\0\0", 6) == 0) {
-      src->exif->resize(dataLength - 6);
-      if (!src->file->ReadAt(dataAt + 6, dataLength - 6, src->exif->data())) src->exif->clear();
+      src->exifAt = dataAt + 6;
+      src->exifLength = dataLength - 6;
+      std::size_t prefix = src->exifLength < kExifPrefix ? src->exifLength : kExifPrefix;
+      src->exif->resize(prefix);
+      if (!src->file->ReadAt(src->exifAt, prefix, src->exif->data())) src->exif->clear();
     }
   }
   // The reads above may have replaced the buffer libjpeg was reading from:
@@ -120,8 +132,8 @@ boolean ProcessApp1(j_decompress_ptr cinfo) {
 
 // Kept apart from ReadJpegHeader so that nothing with a destructor lives in the
 // frame that setjmp returns to.
-bool ReadWithLibjpeg(FileSource& source, JpegHeader& header, jpeg_decompress_struct& cinfo,
-                     ErrorManager& error, SourceManager& src) {
+bool ReadWithLibjpeg(FileSource& source, JpegHeader& header, std::string& exif,
+                     jpeg_decompress_struct& cinfo, ErrorManager& error, SourceManager& src) {
   cinfo.err = jpeg_std_error(&error.pub);
   error.pub.error_exit = ErrorExit;
   error.pub.emit_message = EmitMessage;
@@ -140,7 +152,9 @@ bool ReadWithLibjpeg(FileSource& source, JpegHeader& header, jpeg_decompress_str
   src.pub.bytes_in_buffer = 0;
   src.file = &source;
   src.position = 0;
-  src.exif = &header.exif;
+  src.exif = &exif;
+  src.exifAt = 0;
+  src.exifLength = 0;
   cinfo.src = &src.pub;
   jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 1, ProcessApp1);
   if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
@@ -162,10 +176,18 @@ bool ReadJpegHeader(FileSource& source, JpegHeader& header) {
   jpeg_decompress_struct cinfo;
   ErrorManager error;
   SourceManager src;
-  header.exif.clear();
-  if (!ReadWithLibjpeg(source, header, cinfo, error, src)) {
-    header.exif.clear();
-    return false;
+  std::string exif;
+  header.exifXDpi = header.exifYDpi = 0;
+  if (!ReadWithLibjpeg(source, header, exif, cinfo, error, src)) return false;
+  if (exif.empty()) return true;
+  bool found = ReadExifResolution(exif, header.exifXDpi, header.exifYDpi);
+  bool complete = exif.size() == src.exifLength ||
+                  (found && header.exifXDpi > 0 && header.exifYDpi > 0 && ExifIfd0Complete(exif));
+  if (!complete) {
+    exif.resize(src.exifLength);
+    if (source.ReadAt(src.exifAt, src.exifLength, exif.data())) {
+      ReadExifResolution(exif, header.exifXDpi, header.exifYDpi);
+    }
   }
   return true;
 }
