@@ -1,10 +1,9 @@
 #include "core/measure/jpeg_header_reader.h"
 
-#include <string>
-
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -51,7 +50,7 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
   if (src->position < file.size()) {
     std::uint64_t left = file.size() - src->position;
     std::size_t length = left < kChunk ? static_cast<std::size_t>(left) : kChunk;
-    if (src->position + length <= file.head().size()) {
+    if (src->position < file.head().size()) {
       // Hand over the rest of the first block in one piece.
       length = file.head().size() - static_cast<std::size_t>(src->position);
     }
