@@ -250,7 +250,11 @@ class ExportCommandsTest : public QObject {
       filters = d->nameFilters();
       saving = d->acceptMode() == QFileDialog::AcceptSave;
       d->setDirectory(dir.path());
-      d->selectFile(typed);
+      // Typed into the name box, as a user does; accepted before any listing of the
+      // folder can arrive and refill the box.
+      auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(name);
+      name->setText(typed);
       QMetaObject::invokeMethod(d, "accept");
     });
     SystemExportPrompts prompts;

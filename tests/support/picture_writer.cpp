@@ -157,7 +157,10 @@ std::string MakeExif(const ExifSpec& spec) {
   std::string out = be ? std::string("MM\0*", 4) : std::string("II*\0", 4);
   Put32(out, 8, be);
   std::vector<Entry> ifd0;
-  ifd0.push_back({271, 2, 6, std::string("Maker\0", 6)});
+  std::string make = "Maker";
+  make.resize(spec.makeBytes < 1 ? 1 : spec.makeBytes, 'r');
+  make.back() = '\0';
+  ifd0.push_back({271, 2, static_cast<std::uint32_t>(make.size()), make});
   ResolutionEntries(ifd0, spec.xRes, spec.yRes, spec.unit, be);
   if (spec.makerNoteBytes > 0) {
     ifd0.push_back({0xC4A5, 7, static_cast<std::uint32_t>(spec.makerNoteBytes),

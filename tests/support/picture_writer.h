@@ -19,6 +19,7 @@ struct ExifSpec {
   std::size_t thumbnailBytes = 0;
   bool bigEndian = false;
   std::size_t makerNoteBytes = 0;  // filler entry, to make camera-sized blocks
+  std::size_t makeBytes = 6;        // length of the Make text, stored before the resolutions
 };
 std::string MakeExif(const ExifSpec& spec);
 

@@ -6,6 +6,7 @@
 #include <libexif/exif-data.h>
 #include <libexif/exif-utils.h>
 
+#include "core/measure/byte_order.h"
 #include "core/measure/picture_header.h"
 
 namespace tabulon {
@@ -70,6 +71,17 @@ bool ReadExifResolution(std::string_view exif, double& xDpi, double& yDpi) {
   xDpi = IsUsableDpi(xDpi) ? xDpi : 0;
   yDpi = IsUsableDpi(yDpi) ? yDpi : 0;
   return xDpi > 0 || yDpi > 0;
+}
+
+bool ExifIfd0Complete(std::string_view exif) {
+  if (exif.substr(0, 6) == std::string_view("Exif\0\0", 6)) exif.remove_prefix(6);
+  if (exif.size() < 8) return false;
+  bool big = exif.substr(0, 4) == std::string_view("MM\0*", 4);
+  if (!big && exif.substr(0, 4) != std::string_view("II*\0", 4)) return false;
+  std::uint64_t offset = big ? Be32(exif, 4) : Le32(exif, 4);
+  if (offset > exif.size() || exif.size() - offset < 2) return false;
+  std::uint64_t count = big ? Be16(exif, offset) : Le16(exif, offset);
+  return offset + 2 + count * 12 + 4 <= exif.size();
 }
 
 }  // namespace tabulon

@@ -12,4 +12,8 @@ namespace tabulon {
 // at least one axis was found.
 bool ReadExifResolution(std::string_view exif, double& xDpi, double& yDpi);
 
+// True when the block holds IFD0's whole entry table (so a prefix of a longer
+// block can be read without losing IFD0's inline values such as the unit).
+bool ExifIfd0Complete(std::string_view exif);
+
 }  // namespace tabulon

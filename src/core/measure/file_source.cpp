@@ -1,6 +1,7 @@
 #include "core/measure/file_source.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 #include <fcntl.h>
@@ -30,8 +31,14 @@ bool ReadFully(int fd, char* out, std::size_t length, std::uint64_t offset) {
 
 }  // namespace
 
+// In-memory sources go through the same block logic as files, so tests and
+// fuzzing exercise it.
 FileSource::FileSource(std::string_view bytes)
-    : memory_(bytes.data() ? bytes.data() : ""), size_(bytes.size()) {}
+    : memory_(bytes.data() ? bytes.data() : ""), size_(bytes.size()) {
+  std::size_t first = size_ < kFirstBlock ? static_cast<std::size_t>(size_) : kFirstBlock;
+  first_.assign(memory_, memory_ + first);
+  fetched_ = first;
+}
 
 FileSource::~FileSource() {
   if (fd_ >= 0) ::close(fd_);
@@ -62,18 +69,11 @@ bool FileSource::Open(const std::filesystem::path& path) {
 }
 
 std::string_view FileSource::head() const {
-  if (memory_) {
-    return {memory_, size_ < kFirstBlock ? static_cast<std::size_t>(size_) : kFirstBlock};
-  }
   return {first_.data(), first_.size()};
 }
 
 bool FileSource::View(std::uint64_t offset, std::size_t length, std::string_view& out) {
   if (offset > size_ || length > size_ - offset) return false;
-  if (memory_) {
-    out = {memory_ + offset, length};
-    return true;
-  }
   if (offset + length <= first_.size()) {
     out = {first_.data() + offset, length};
     return true;
@@ -101,7 +101,9 @@ bool FileSource::Fill(std::uint64_t offset, std::size_t length) {
   std::size_t count = static_cast<std::size_t>(end - begin);
   window_.resize(count);
   window_offset_ = begin;
-  if (!ReadFully(fd_, window_.data(), count, begin)) {
+  if (memory_) {
+    std::copy(memory_ + begin, memory_ + end, window_.data());
+  } else if (!ReadFully(fd_, window_.data(), count, begin)) {
     window_.clear();
     return false;
   }

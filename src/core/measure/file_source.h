@@ -35,7 +35,7 @@ class FileSource {
   // not lie inside the file or the read fails.
   bool ReadAt(std::uint64_t offset, std::size_t length, void* out);
 
-  // Like ReadAt, but the bytes stay valid until the next Read/View call.
+  // Like ReadAt, but the bytes stay valid only until the next ReadAt or View.
   bool View(std::uint64_t offset, std::size_t length, std::string_view& out);
 
   // Total bytes fetched from the file so far (for tests of the I/O pattern).

@@ -1,7 +1,6 @@
 #include "core/measure/general_picture_reader.h"
 
 #include "core/measure/bmp_header_reader.h"
-#include "core/measure/exif_resolution_reader.h"
 #include "core/measure/gif_header_reader.h"
 #include "core/measure/png_header_reader.h"
 #include "core/measure/psd_header_reader.h"
@@ -30,7 +29,8 @@ void JpegResolution(const JpegHeader& jpeg, PictureHeader& header) {
     header.yDpi = jpeg.yDensity * factor;
     return;
   }
-  if (!jpeg.exif.empty()) ReadExifResolution(jpeg.exif, header.xDpi, header.yDpi);
+  header.xDpi = jpeg.exifXDpi;
+  header.yDpi = jpeg.exifYDpi;
 }
 
 bool ReadJpeg(FileSource& source, PictureHeader& header, const JpegHeader* jpeg, bool jpegRead) {

@@ -3,13 +3,20 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <jpeglib.h>
+#include <jerror.h>
+
+#include "core/measure/exif_resolution_reader.h"
 
 namespace tabulon {
 namespace {
 
 constexpr std::size_t kChunk = 4096;
+// IFD0 sits at the start of an EXIF block; maker notes and the thumbnail that
+// follow it can be tens of kilobytes and are read only when IFD0 reaches further.
+constexpr std::size_t kExifPrefix = 4096;
 
 struct ErrorManager {
   jpeg_error_mgr pub;
@@ -20,6 +27,9 @@ struct SourceManager {
   jpeg_source_mgr pub;
   FileSource* file;
   std::uint64_t position;  // file offset just past the bytes handed to libjpeg
+  std::string* exif;       // receives the start of the first EXIF block
+  std::uint64_t exifAt;    // where that block lies in the file
+  std::size_t exifLength;
 };
 
 const JOCTET kFakeEoi[2] = {0xFF, JPEG_EOI};
@@ -40,7 +50,7 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
   if (src->position < file.size()) {
     std::uint64_t left = file.size() - src->position;
     std::size_t length = left < kChunk ? static_cast<std::size_t>(left) : kChunk;
-    if (src->position + length <= file.head().size()) {
+    if (src->position < file.head().size()) {
       // Hand over the rest of the first block in one piece.
       length = file.head().size() - static_cast<std::size_t>(src->position);
     }
@@ -74,16 +84,55 @@ void SkipInputData(j_decompress_ptr cinfo, long count) {
   src->position = beyond > size - src->position ? size : src->position + beyond;
 }
 
-bool IsExifMarker(const jpeg_saved_marker_ptr marker) {
-  return marker->marker == JPEG_APP0 + 1 && marker->data_length >= 6 &&
-         std::memcmp(marker->data, "Exif\0\0", 6) == 0;
+bool NextByte(j_decompress_ptr cinfo, unsigned& value) {
+  jpeg_source_mgr* src = cinfo->src;
+  if (src->bytes_in_buffer == 0 && !src->fill_input_buffer(cinfo)) return false;
+  value = *src->next_input_byte++;
+  --src->bytes_in_buffer;
+  return true;
+}
+
+// A usable JFIF density makes EXIF irrelevant for every rule of measuring.
+bool JfifDecides(j_decompress_ptr cinfo) {
+  return cinfo->saw_JFIF_marker && (cinfo->density_unit == 1 || cinfo->density_unit == 2) &&
+         cinfo->X_density > 0 && cinfo->Y_density > 0;
+}
+
+// APP1: the EXIF block is copied straight from the file (libjpeg's own marker
+// saving copies byte by byte); every other APP1 is skipped unread.
+boolean ProcessApp1(j_decompress_ptr cinfo) {
+  unsigned high = 0, low = 0;
+  if (!NextByte(cinfo, high) || !NextByte(cinfo, low)) return FALSE;
+  unsigned length = high << 8 | low;
+  if (length < 2) {
+    cinfo->err->msg_code = JERR_BAD_LENGTH;
+    cinfo->err->error_exit(reinterpret_cast<j_common_ptr>(cinfo));
+  }
+  auto* src = reinterpret_cast<SourceManager*>(cinfo->src);
+  std::uint64_t dataAt = src->position - src->pub.bytes_in_buffer;
+  std::size_t dataLength = length - 2;
+  if (src->exif->empty() && dataLength > 6 && !JfifDecides(cinfo)) {
+    char id[6];
+    if (src->file->ReadAt(dataAt, 6, id) && std::memcmp(id, "Exif\0\0", 6) == 0) {
+      src->exifAt = dataAt + 6;
+      src->exifLength = dataLength - 6;
+      std::size_t prefix = src->exifLength < kExifPrefix ? src->exifLength : kExifPrefix;
+      src->exif->resize(prefix);
+      if (!src->file->ReadAt(src->exifAt, prefix, src->exif->data())) src->exif->clear();
+    }
+  }
+  // The reads above may have replaced the buffer libjpeg was reading from:
+  // continue from the file offset after this marker.
+  src->pub.bytes_in_buffer = 0;
+  std::uint64_t size = src->file->size();
+  src->position = dataLength > size - dataAt ? size : dataAt + dataLength;
+  return TRUE;
 }
 
 // Kept apart from ReadJpegHeader so that nothing with a destructor lives in the
 // frame that setjmp returns to.
-bool ReadWithLibjpeg(FileSource& source, JpegHeader& header, jpeg_decompress_struct& cinfo,
-                     ErrorManager& error, SourceManager& src, const JOCTET*& exif,
-                     unsigned& exif_length) {
+bool ReadWithLibjpeg(FileSource& source, JpegHeader& header, std::string& exif,
+                     jpeg_decompress_struct& cinfo, ErrorManager& error, SourceManager& src) {
   cinfo.err = jpeg_std_error(&error.pub);
   error.pub.error_exit = ErrorExit;
   error.pub.emit_message = EmitMessage;
@@ -102,8 +151,11 @@ bool ReadWithLibjpeg(FileSource& source, JpegHeader& header, jpeg_decompress_str
   src.pub.bytes_in_buffer = 0;
   src.file = &source;
   src.position = 0;
+  src.exif = &exif;
+  src.exifAt = 0;
+  src.exifLength = 0;
   cinfo.src = &src.pub;
-  jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+  jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 1, ProcessApp1);
   if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
     jpeg_destroy_decompress(&cinfo);
     return false;
@@ -113,15 +165,7 @@ bool ReadWithLibjpeg(FileSource& source, JpegHeader& header, jpeg_decompress_str
   header.densityUnit = cinfo.density_unit;
   header.xDensity = cinfo.X_density;
   header.yDensity = cinfo.Y_density;
-  exif = nullptr;
-  exif_length = 0;
-  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
-    if (IsExifMarker(m)) {
-      exif = m->data + 6;
-      exif_length = m->data_length - 6;
-      break;
-    }
-  }
+  jpeg_destroy_decompress(&cinfo);
   return true;
 }
 
@@ -131,16 +175,19 @@ bool ReadJpegHeader(FileSource& source, JpegHeader& header) {
   jpeg_decompress_struct cinfo;
   ErrorManager error;
   SourceManager src;
-  const JOCTET* exif = nullptr;
-  unsigned exif_length = 0;
-  if (!ReadWithLibjpeg(source, header, cinfo, error, src, exif, exif_length)) return false;
-  // The saved marker lives in libjpeg's pool until the decompressor is destroyed.
-  if (exif) {
-    header.exif.assign(reinterpret_cast<const char*>(exif), exif_length);
-  } else {
-    header.exif.clear();
+  std::string exif;
+  header.exifXDpi = header.exifYDpi = 0;
+  if (!ReadWithLibjpeg(source, header, exif, cinfo, error, src)) return false;
+  if (exif.empty()) return true;
+  bool found = ReadExifResolution(exif, header.exifXDpi, header.exifYDpi);
+  bool complete = exif.size() == src.exifLength ||
+                  (found && header.exifXDpi > 0 && header.exifYDpi > 0 && ExifIfd0Complete(exif));
+  if (!complete) {
+    exif.resize(src.exifLength);
+    if (source.ReadAt(src.exifAt, src.exifLength, exif.data())) {
+      ReadExifResolution(exif, header.exifXDpi, header.exifYDpi);
+    }
   }
-  jpeg_destroy_decompress(&cinfo);
   return true;
 }
 

@@ -4,7 +4,6 @@
 // are read from the file, and markers that are not needed are skipped unread.
 
 #include <cstdint>
-#include <string>
 
 #include "core/measure/file_source.h"
 
@@ -17,7 +16,10 @@ struct JpegHeader {
   std::uint8_t densityUnit = 0;
   std::uint16_t xDensity = 1;
   std::uint16_t yDensity = 1;
-  std::string exif;  // APP1 "Exif\0\0" payload, empty when there is none
+  // From the first EXIF block (IFD0), in dots per inch; 0 when missing. Left at
+  // 0 when a usable JFIF density makes EXIF irrelevant.
+  double exifXDpi = 0;
+  double exifYDpi = 0;
 };
 
 // False when libjpeg rejects the header (not a JPEG, empty, truncated, damaged).

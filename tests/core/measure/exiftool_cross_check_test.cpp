@@ -1,9 +1,4 @@
 // Cross-check against an independent reader: exiftool's view of the same headers.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,36 +8,11 @@
 #include "core/measure/measure_picture.h"
 #include "core/text/number_text.h"
 #include "support/picture_writer.h"
+#include "support/run_process.h"
 #include "support/temp_dir.h"
 
 namespace tabulon {
 namespace {
-
-// Runs a program with an argument list (no shell) and returns its standard output.
-std::string RunCapture(const std::vector<std::string>& args) {
-  int fds[2];
-  if (::pipe(fds) != 0) return {};
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(fds[1], 1);
-    ::close(fds[0]);
-    ::close(fds[1]);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(fds[1]);
-  std::string out;
-  std::array<char, 4096> buf;
-  ssize_t n;
-  while ((n = ::read(fds[0], buf.data(), buf.size())) > 0) out.append(buf.data(), n);
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return out;
-}
 
 std::vector<std::string> SplitTabs(const std::string& line) {
   std::vector<std::string> fields;
@@ -88,7 +58,7 @@ TEST(ExiftoolCrossCheckTest, SizesAndResolutionsAgree) {
     WriteBytes(dir / name, bytes);
     args.push_back((dir / name).string());
   }
-  std::stringstream out(RunCapture(args));
+  std::stringstream out(test::RunProcess(args).out);
   std::string line;
   std::size_t checked = 0;
   while (std::getline(out, line)) {

@@ -169,6 +169,13 @@ std::vector<Row> GeneralRows() {
   rows.push_back({"exif_ifd1_only.jpg", exifOnly(ifd1Only), true, 64, 48, 96, 96});
   rows.push_back({"exif_big_endian.jpg", exifOnly(bigEndian), true, 64, 48, 350, 350});
   rows.push_back({"exif_thumb.jpg", exifOnly(withThumb), true, 64, 48, 300, 300});
+  // IFD0's values lie beyond the part of the block read first.
+  ExifSpec far{.xRes = 300, .yRes = 150, .unit = 3, .thumbnailBytes = 9000, .makeBytes = 9000};
+  rows.push_back({"exif_values_far.jpg", exifOnly(far), true, 64, 48, 300 * 2.54, 150 * 2.54});
+  ExifSpec farUnit = far;
+  farUnit.makeBytes = 6;
+  farUnit.makerNoteBytes = 300;
+  rows.push_back({"exif_camera.jpg", exifOnly(farUnit), true, 64, 48, 300 * 2.54, 150 * 2.54});
   rows.push_back({"exif_empty.jpg", exifOnly({}), true, 64, 48, 96, 96});
   rows.push_back({"phys.png", MakePng({.phys = true, .xPpm = 11811, .yPpm = 11811}), true, 40,
                   30, 11811 * 0.0254, 11811 * 0.0254});

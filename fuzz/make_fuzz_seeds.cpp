@@ -1,0 +1,57 @@
+// Writes seed files for the picture fuzz targets: OUTDIR/<target>/<name>.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/picture_writer.h"
+#include "support/temp_dir.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  using namespace tabulon::test;
+  namespace fs = std::filesystem;
+  fs::path out = argv[1];
+  auto put = [&](const char* target, const std::string& name, const std::string& bytes) {
+    fs::create_directories(out / target);
+    WriteBytes(out / target / name, bytes);
+  };
+  std::string exif = MakeExif({.xRes = 300, .yRes = 300, .unit = 2, .ifd1XRes = 72,
+                               .ifd1YRes = 72, .thumbnailBytes = 200});
+  std::string exifBe = MakeExif({.xRes = 118.11, .yRes = 118.11, .unit = 3, .bigEndian = true});
+  std::vector<std::pair<std::string, std::string>> jpegs = {
+      {"jfif", MakeJpeg({.width = 8, .height = 8})},
+      {"exif", MakeJpeg({.width = 8, .height = 8, .jfif = false, .exif = exif})},
+      {"cmyk_icc", MakeJpeg({.width = 8, .height = 8, .components = 4, .exif = {},
+                             .iccBytes = 3000, .app13Bytes = 500})},
+      {"progressive", MakeJpeg({.width = 8, .height = 8, .components = 1, .progressive = true})},
+  };
+  for (auto& [name, bytes] : jpegs) {
+    put("jpeg_header", name, bytes);
+    put("general_picture", name + ".jpg", bytes);
+  }
+  put("exif", "le", exif);
+  put("exif", "be", exifBe);
+  put("png_header", "phys", MakePng({.width = 4, .height = 3, .phys = true, .xPpm = 11811,
+                                     .yPpm = 11811, .textBytes = 20}));
+  put("png_header", "plain", MakePng({.width = 4, .height = 3}));
+  put("bmp_header", "info", MakeBmp({.width = 4, .height = -3, .xPpm = 3780, .yPpm = 3780}));
+  put("bmp_header", "core", MakeBmp({.width = 4, .height = 3, .infoSize = 12}));
+  put("gif_header", "gif", MakeGif(4, 3));
+  put("tiff_header", "le", MakeTiff({.width = 4, .height = 3, .xRes = 300, .yRes = 300, .unit = 2}));
+  put("tiff_header", "be_end", MakeTiff({.width = 9, .height = 3, .xRes = 118.5, .yRes = 118.5,
+                                         .unit = 3, .bitsPerSample = 1,
+                                         .directoryAfterPixels = true, .bigEndian = true}));
+  put("webp_header", "plain", MakeWebp(4, 3));
+  put("webp_header", "exif", MakeWebp(4, 3, exifBe));
+  put("psd_header", "res", MakePsd({.width = 4, .height = 3, .xRes = 300, .yRes = 300,
+                                    .otherResourceBytes = 5}));
+  for (const char* t : {"png_header", "bmp_header", "gif_header", "tiff_header", "webp_header",
+                        "psd_header"}) {
+    for (auto& e : fs::directory_iterator(out / t)) {
+      fs::copy_file(e.path(), out / "general_picture" / (std::string(t) + "_" +
+                                                         e.path().filename().string()),
+                    fs::copy_options::overwrite_existing);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,145 @@
+// tabulon-cli measure [--format tsv|json] FILE...
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/output_text.h"
+#include "core/measure/measure_picture.h"
+#include "core/text/atomic_file.h"
+#include "core/text/number_text.h"
+
+namespace tabulon::cli {
+namespace {
+
+enum class Format { kTsv, kJson };
+
+const char kUsage[] =
+    "Usage: tabulon-cli measure [--format tsv|json] FILE...\n"
+    "One line per file, in argument order. tsv: path, ok, pixel width, pixel height,\n"
+    "resolution, width cm, height cm, area m2; or path, fail, reason. Paths that are\n"
+    "not UTF-8 are escaped (tsv: \\xHH; json: \\udcHH as with surrogateescape).\n"
+    "Exit status: 0 all measured, 1 some not, 2 bad usage.\n";
+
+// Why a file could not be measured, in a few words.
+std::string FailureReason(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return ErrnoText(errno);
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  return "not a picture that can be measured";
+}
+
+std::string TsvLine(const std::string& path, bool ok, const PictureInfo& info) {
+  std::string line = EscapeTsvField(path);
+  if (!ok) {
+    line += "\tfail\t";
+    line += EscapeTsvField(FailureReason(path));
+  } else {
+    line += "\tok\t";
+    line += FormatFixed(info.pixelWidth, 0);
+    line += '\t';
+    line += FormatFixed(info.pixelHeight, 0);
+    line += '\t';
+    line += ShortestNumber(info.resolution);
+    line += '\t';
+    line += ShortestNumber(info.widthCm);
+    line += '\t';
+    line += ShortestNumber(info.heightCm);
+    line += '\t';
+    line += FormatFixed(info.areaM2, 6);
+  }
+  line += '\n';
+  return line;
+}
+
+std::string JsonLine(const std::string& path, bool ok, const PictureInfo& info) {
+  std::string line = "{\"path\":";
+  line += JsonString(path);
+  if (!ok) {
+    line += ",\"ok\":false,\"error\":";
+    line += JsonString(FailureReason(path));
+  } else {
+    auto field = [&line](const char* name, double value) {
+      line += ",\"";
+      line += name;
+      line += "\":";
+      line += ShortestNumber(value);
+    };
+    line += ",\"ok\":true";
+    field("widthCm", info.widthCm);
+    field("heightCm", info.heightCm);
+    field("areaM2", info.areaM2);
+    field("pixelWidth", info.pixelWidth);
+    field("pixelHeight", info.pixelHeight);
+    field("resolution", info.resolution);
+  }
+  line += "}\n";
+  return line;
+}
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "tabulon-cli measure: %s\n%s", message.c_str(), kUsage);
+  return kExitUsage;
+}
+
+}  // namespace
+
+int RunMeasureCommand(const std::vector<std::string>& args) {
+  Format format = Format::kTsv;
+  std::vector<std::string> files;
+  bool options = true;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (options && a == "--") {
+      options = false;
+    } else if (options && (a == "--help" || a == "-h")) {
+      std::fputs(kUsage, stdout);
+      return kExitOk;
+    } else if (options && (a == "--format" || a.rfind("--format=", 0) == 0)) {
+      std::string value;
+      if (a == "--format") {
+        if (i + 1 >= args.size()) return UsageError("--format needs a value");
+        value = args[++i];
+      } else {
+        value = a.substr(9);
+      }
+      if (value == "tsv") {
+        format = Format::kTsv;
+      } else if (value == "json") {
+        format = Format::kJson;
+      } else {
+        std::string message = "unknown format '";
+        message += value;
+        message += "'";
+        return UsageError(message);
+      }
+    } else if (options && a.size() > 1 && a[0] == '-') {
+      std::string message = "unknown option '";
+      message += a;
+      message += "'";
+      return UsageError(message);
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.empty()) return UsageError("no files given");
+
+  bool allOk = true;
+  for (const std::string& path : files) {
+    PictureInfo info;
+    bool ok = MeasurePicture(path, info);
+    allOk = allOk && ok;
+    std::string line = format == Format::kJson ? JsonLine(path, ok, info) : TsvLine(path, ok, info);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  }
+  if (std::fflush(stdout) != 0) {
+    std::perror("tabulon-cli measure: writing the output");
+    return kExitSomeFailed;
+  }
+  return allOk ? kExitOk : kExitSomeFailed;
+}
+
+}  // namespace tabulon::cli

@@ -1,0 +1,106 @@
+#include "cli/output_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace tabulon::cli {
+namespace {
+
+const char kHex[] = "0123456789ABCDEF";
+
+// Length of the valid UTF-8 sequence at s[i], or 0 when there is none.
+std::size_t Utf8Length(std::string_view s, std::size_t i) {
+  auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = b(i);
+  if (c < 0x80) return 1;
+  std::size_t n;
+  std::uint32_t cp;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2, cp = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3, cp = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4, cp = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (s.size() - i < n) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((b(i + k) & 0xC0) != 0x80) return 0;
+    cp = cp << 6 | (b(i + k) & 0x3F);
+  }
+  // Overlong forms, surrogates and values beyond Unicode are not valid.
+  if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF))) return 0;
+  if (cp >= 0xD800 && cp <= 0xDFFF) return 0;
+  return n;
+}
+
+}  // namespace
+
+std::string EscapeTsvField(std::string_view bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    char c = bytes[i];
+    std::size_t n = Utf8Length(bytes, i);
+    if (n == 0) {
+      auto u = static_cast<unsigned char>(c);
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+      ++i;
+      continue;
+    }
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      out.append(bytes.substr(i, n));
+    }
+    i += n;
+  }
+  return out;
+}
+
+std::string JsonString(std::string_view bytes) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < bytes.size();) {
+    auto u = static_cast<unsigned char>(bytes[i]);
+    std::size_t n = Utf8Length(bytes, i);
+    if (n == 0) {
+      out += "\\udc";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+      ++i;
+      continue;
+    }
+    if (u == '"') {
+      out += "\\\"";
+    } else if (u == '\\') {
+      out += "\\\\";
+    } else if (u < 0x20) {
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out.append(bytes.substr(i, n));
+    }
+    i += n;
+  }
+  out += '"';
+  return out;
+}
+
+std::string ShortestNumber(double value) {
+  if (!std::isfinite(value)) return "null";
+  char buffer[32];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace tabulon::cli

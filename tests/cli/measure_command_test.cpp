@@ -1,0 +1,152 @@
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/measure/measure_picture.h"
+#include "core/text/number_text.h"
+#include "support/picture_writer.h"
+#include "support/run_process.h"
+#include "support/temp_dir.h"
+
+namespace tabulon {
+namespace {
+
+using test::RunProcess;
+using test::TempDir;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+std::string Hex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+class MeasureCommandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::JpegSpec spec;
+    spec.width = spec.height = 16;
+    spec.xDensity = spec.yDensity = 300;
+    spec.claimedWidth = 3000;
+    spec.claimedHeight = 4500;
+    jpeg_ = (dir_ / "photo.jpg").string();
+    test::WriteBytes(jpeg_, test::MakeJpeg(spec));
+    png_ = (dir_ / "\xB2\xE2 \"q\"\\.png").string();  // GBK bytes, a quote, a backslash
+    test::WriteBytes(png_, test::MakePng({.width = 1000, .height = 500, .phys = true,
+                                          .xPpm = 11811, .yPpm = 11811}));
+    text_ = (dir_ / "notes.txt").string();
+    test::WriteBytes(text_, "not a picture");
+    missing_ = (dir_ / "missing.jpg").string();
+  }
+
+  TempDir dir_;
+  std::string jpeg_, png_, text_, missing_;
+};
+
+TEST_F(MeasureCommandTest, TsvKeepsArgumentOrderAndReportsFailures) {
+  auto r = RunProcess({TABULON_CLI_PATH, "measure", text_, jpeg_, missing_, png_});
+  EXPECT_EQ(r.status, 1);
+  std::string dir = dir_.path().string();
+  std::vector<std::string> expected = {
+      text_ + "\tfail\tnot a picture that can be measured",
+      jpeg_ + "\tok\t3000\t4500\t300\t25.4\t38.1\t0.096774",
+      missing_ + "\tfail\tNo such file or directory",
+      dir + "/\\xB2\\xE2 \"q\"\\\\.png\tok\t1000\t500\t299.9994\t8.466683600033868\t"
+            "4.233341800016934\t0.003584",
+  };
+  EXPECT_EQ(Lines(r.out), expected);
+  EXPECT_EQ(r.err, "");
+
+  r = RunProcess({TABULON_CLI_PATH, "measure", "--format", "tsv", jpeg_});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Lines(r.out).size(), 1u);
+}
+
+// The JSON lines are read back by an independent parser: Python recovers the
+// path bytes and the full-precision doubles.
+TEST_F(MeasureCommandTest, JsonReadsBackExactly) {
+  auto r = RunProcess({TABULON_CLI_PATH, "measure", "--format=json", png_, text_, jpeg_});
+  ASSERT_EQ(r.status, 1) << r.err;
+  std::string jsonFile = (dir_ / "out.json").string();
+  test::WriteBytes(jsonFile, r.out);
+  const char* script =
+      "import json, os, sys\n"
+      "for line in open(sys.argv[1], encoding='utf-8', errors='surrogatepass'):\n"
+      "    o = json.loads(line)\n"
+      "    fields = [os.fsencode(o['path']).hex(), str(o['ok'])]\n"
+      "    if o['ok']:\n"
+      "        fields += [repr(o[k]) for k in ('widthCm', 'heightCm', 'areaM2',\n"
+      "                   'pixelWidth', 'pixelHeight', 'resolution')]\n"
+      "    else:\n"
+      "        fields.append(o['error'])\n"
+      "    print(' '.join(fields))\n";
+  auto py = RunProcess({"/usr/bin/python3", "-c", script, jsonFile});
+  ASSERT_EQ(py.status, 0) << py.err << r.out;
+  std::vector<std::string> lines = Lines(py.out);
+  ASSERT_EQ(lines.size(), 3u) << py.out;
+
+  auto expectOk = [](const std::string& line, const std::string& path) {
+    SCOPED_TRACE(line);
+    PictureInfo info;
+    ASSERT_TRUE(MeasurePicture(path, info));
+    std::stringstream in(line);
+    std::string hex, ok, w, h, a, pw, ph, res;
+    in >> hex >> ok >> w >> h >> a >> pw >> ph >> res;
+    EXPECT_EQ(hex, Hex(path));
+    EXPECT_EQ(ok, "True");
+    EXPECT_EQ(ParseNumber(w), info.widthCm);
+    EXPECT_EQ(ParseNumber(h), info.heightCm);
+    EXPECT_EQ(ParseNumber(a), info.areaM2);
+    EXPECT_EQ(ParseNumber(pw), info.pixelWidth);
+    EXPECT_EQ(ParseNumber(ph), info.pixelHeight);
+    EXPECT_EQ(ParseNumber(res), info.resolution);
+  };
+  expectOk(lines[0], png_);
+  EXPECT_EQ(lines[1], Hex(text_) + " False not a picture that can be measured");
+  expectOk(lines[2], jpeg_);
+}
+
+TEST_F(MeasureCommandTest, UsageErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"measure"}, 2},
+      {{"measure", "--format", "xml", jpeg_}, 2},
+      {{"measure", "--format"}, 2},
+      {{"measure", "--colour", jpeg_}, 2},
+      {{"frobnicate", jpeg_}, 2},
+      {{}, 2},
+      {{"measure", "--", "-not-an-option"}, 1},  // after "--" it is a file name
+      {{"measure", jpeg_, jpeg_}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {TABULON_CLI_PATH};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::string joined;
+    for (auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    auto r = RunProcess(args);
+    EXPECT_EQ(r.status, c.status);
+    if (c.status == 2) {
+      EXPECT_EQ(r.out, "");
+      EXPECT_NE(r.err, "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tabulon
