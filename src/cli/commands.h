@@ -12,5 +12,6 @@ inline constexpr int kExitSomeFailed = 1;
 inline constexpr int kExitUsage = 2;
 
 int RunMeasureCommand(const std::vector<std::string>& args);
+int RunScanCommand(const std::vector<std::string>& args);
 
 }  // namespace tabulon::cli

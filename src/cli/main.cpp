@@ -17,6 +17,8 @@ struct Command {
 const Command kCommands[] = {
     {"measure", tabulon::cli::RunMeasureCommand,
      "measure [--format tsv|json] FILE...   pixel size, resolution and printed size"},
+    {"scan", tabulon::cli::RunScanCommand,
+     "scan [OPTIONS] FOLDER                 the scan page's table of a folder (scan --help)"},
 };
 
 int Usage(std::FILE* to, int status) {

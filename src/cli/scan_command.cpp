@@ -1,0 +1,230 @@
+// tabulon-cli scan [options] FOLDER: the scan page's table without a window.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/output_text.h"
+#include "core/scan/scan_job.h"
+#include "core/settings/app_settings.h"
+#include "core/settings/profile_file.h"
+#include "core/settings/settings_dir.h"
+#include "core/table/result_columns.h"
+#include "core/table/result_table.h"
+#include "core/text/atomic_file.h"
+#include "core/text/number_text.h"
+
+namespace tabulon::cli {
+namespace {
+
+const char kUsage[] =
+    "Usage: tabulon-cli scan [--subfolders] [--price TEXT] [--unit cm|m|inch]\n"
+    "         [--area-decimals N] [--amount-decimals N] [--merge none|size|folder]\n"
+    "         [--format table|json] [--output FILE] FOLDER\n"
+    "Scans FOLDER as the scan page does and writes the table. Settings not given\n"
+    "come from Config.dat; the unit price is 50.00 unless given.\n"
+    "table: the 13 shown columns tab-separated with a title line and a totals line\n"
+    "(bytes that are not UTF-8 as \\xHH); json: {\"columns\", \"rows\" (15 texts\n"
+    "each), \"totals\"} with such bytes as \\udcHH (surrogateescape).\n"
+    "Exit status: 0 done, 1 the folder cannot be read or the output not written,\n"
+    "2 bad usage.\n";
+
+enum class Format { kTable, kJson };
+
+struct Options {
+  std::string folder;
+  bool subfolders = false;
+  std::string price = "50.00";
+  std::optional<DisplayUnit> unit;
+  std::optional<int> areaDecimals, amountDecimals;
+  std::optional<MergeMode> merge;
+  Format format = Format::kTable;
+  std::string output;
+};
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "tabulon-cli scan: %s\n%s", message.c_str(), kUsage);
+  return kExitUsage;
+}
+
+// A whole decimal number within [low, high].
+bool ParseBoundedInt(const std::string& text, int low, int high, int& value) {
+  if (text.empty() || text.size() > 3) return false;
+  int v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < low || v > high) return false;
+  value = v;
+  return true;
+}
+
+// Parses the arguments; returns an exit status when the command ends here.
+std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o) {
+  bool options = true;
+  bool haveFolder = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (options && a == "--") {
+      options = false;
+    } else if (options && (a == "--help" || a == "-h")) {
+      std::fputs(kUsage, stdout);
+      return kExitOk;
+    } else if (options && a == "--subfolders") {
+      o.subfolders = true;
+    } else if (options && a == "--price") {
+      if (!value(o.price)) return UsageError("--price needs a value");
+    } else if (options && a == "--unit") {
+      if (!value(v)) return UsageError("--unit needs a value");
+      if (v == "cm") o.unit = DisplayUnit::Centimetre;
+      else if (v == "m") o.unit = DisplayUnit::Metre;
+      else if (v == "inch") o.unit = DisplayUnit::Inch;
+      else return UsageError("unknown unit '" + v + "'");
+    } else if (options && (a == "--area-decimals" || a == "--amount-decimals")) {
+      bool area = a == "--area-decimals";
+      int n = 0;
+      if (!value(v) || !ParseBoundedInt(v, 0, area ? 6 : 2, n)) {
+        return UsageError(a + (area ? " needs a number from 0 to 6" : " needs a number from 0 to 2"));
+      }
+      (area ? o.areaDecimals : o.amountDecimals) = n;
+    } else if (options && a == "--merge") {
+      if (!value(v)) return UsageError("--merge needs a value");
+      if (v == "none") o.merge = MergeMode::None;
+      else if (v == "size") o.merge = MergeMode::SameSize;
+      else if (v == "folder") o.merge = MergeMode::SameSizeInFolder;
+      else return UsageError("unknown merge mode '" + v + "'");
+    } else if (options && a == "--format") {
+      if (!value(v)) return UsageError("--format needs a value");
+      if (v == "table") o.format = Format::kTable;
+      else if (v == "json") o.format = Format::kJson;
+      else return UsageError("unknown format '" + v + "'");
+    } else if (options && a == "--output") {
+      if (!value(o.output) || o.output.empty()) return UsageError("--output needs a file name");
+    } else if (options && a.size() > 1 && a[0] == '-') {
+      return UsageError("unknown option '" + a + "'");
+    } else if (haveFolder) {
+      return UsageError("only one folder can be scanned");
+    } else {
+      o.folder = a;
+      haveFolder = true;
+    }
+  }
+  if (!haveFolder || o.folder.empty()) return UsageError("no folder given");
+  return std::nullopt;
+}
+
+// The unit price as the scan page takes it from its box: at most 49 characters.
+std::string UnitPriceText(const std::string& price) {
+  constexpr int kChars = 49;
+  int chars = 0;
+  for (std::size_t i = 0; i < price.size(); ++i) {
+    bool lead = (static_cast<unsigned char>(price[i]) & 0xC0) != 0x80;
+    if (lead && ++chars > kChars) return price.substr(0, i);
+  }
+  return price;
+}
+
+std::string TableText(const ResultTable& table) {
+  std::string out;
+  for (int c = 0; c < kVisibleColumnCount; ++c) {
+    if (c > 0) out += '\t';
+    out += table.ColumnTitle(c);
+  }
+  out += '\n';
+  for (std::size_t r = 0; r < table.rowCount(); ++r) {
+    for (int c = 0; c < kVisibleColumnCount; ++c) {
+      if (c > 0) out += '\t';
+      out += EscapeTsvField(table.cell(r, c));
+    }
+    out += '\n';
+  }
+  out += "合计\t数量\t";
+  out += table.totalQuantityText();
+  out += "\t面积\t";
+  out += table.totalAreaText();
+  out += "\t金额\t";
+  out += table.totalAmountText();
+  out += '\n';
+  return out;
+}
+
+std::string JsonText(const ResultTable& table) {
+  std::string out = "{\"columns\":[";
+  for (int c = 0; c < kResultColumnCount; ++c) {
+    if (c > 0) out += ',';
+    out += JsonString(table.ColumnTitle(c));
+  }
+  out += "],\"rows\":[";
+  for (std::size_t r = 0; r < table.rowCount(); ++r) {
+    out += r > 0 ? ",\n[" : "\n[";
+    for (int c = 0; c < kResultColumnCount; ++c) {
+      if (c > 0) out += ',';
+      out += JsonString(table.cell(r, c));
+    }
+    out += ']';
+  }
+  out += "],\"totals\":{\"quantity\":";
+  out += JsonString(table.totalQuantityText());
+  out += ",\"area\":";
+  out += JsonString(table.totalAreaText());
+  out += ",\"amount\":";
+  out += JsonString(table.totalAmountText());
+  out += "}}\n";
+  return out;
+}
+
+}  // namespace
+
+int RunScanCommand(const std::vector<std::string>& args) {
+  Options o;
+  if (std::optional<int> status = ParseOptions(args, o)) return *status;
+
+  MainSettings settings = LoadMainSettings(ProfileFile(SettingsDir(ExecutableDir()) / kConfigFileName));
+  ResultTable table;
+  table.SetUnit(o.unit.value_or(settings.unit));
+  table.SetAreaDecimals(o.areaDecimals.value_or(settings.areaDecimals));
+  table.SetAmountDecimals(o.amountDecimals.value_or(settings.amountDecimals));
+  table.SetAlertColor(settings.alertColor);
+  table.SetAlertResolution(settings.alertResolution);
+  MergeMode merge = o.merge.value_or(MergeModeFromOptions(settings.mergeSameSize, settings.mergeSameFolder));
+
+  const std::string price = UnitPriceText(o.price);
+  ScanJob job(ScanParameters{o.folder, o.subfolders, 0});
+  ScanResult result = job.Run([&](ScannedPicture&& p) {
+    table.AddPictureRow(std::move(p.folderLabel), std::move(p.fileName), std::move(p.folderPath),
+                        p.info.widthCm, p.info.heightCm, p.info.pixelWidth, p.info.pixelHeight,
+                        p.info.resolution, price);
+  });
+  if (!result.folderReadable) {
+    std::fprintf(stderr, "tabulon-cli scan: cannot read %s: %s\n", EscapeTsvField(o.folder).c_str(),
+                 ErrnoText(result.folderError).c_str());
+    return kExitSomeFailed;
+  }
+  if (result.unreadableFolders > 0) {
+    std::fprintf(stderr, "tabulon-cli scan: %zu folder(s) inside %s could not be read\n",
+                 result.unreadableFolders, EscapeTsvField(o.folder).c_str());
+  }
+  table.FinishBatch(merge);
+
+  std::string text = o.format == Format::kJson ? JsonText(table) : TableText(table);
+  if (o.output.empty()) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 ? kExitOk : kExitSomeFailed;
+  }
+  Status written = WriteFileAtomically(o.output, text);
+  if (!written) {
+    std::fprintf(stderr, "tabulon-cli scan: %s\n", written.message.c_str());
+    return kExitSomeFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace tabulon::cli

@@ -1,0 +1,162 @@
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/picture_writer.h"
+#include "support/run_process.h"
+#include "support/temp_dir.h"
+
+namespace tabulon {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunProcess;
+using test::TempDir;
+using test::WriteBytes;
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+    fields.push_back(line.substr(start, tab - start));
+  fields.push_back(line.substr(start));
+  return fields;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+// order1/IMG_10.png, IMG_2.jpg, notes.txt, and order1/small/b.gif; two pictures
+// share a size so that merging has something to do.
+class ScanCommandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = (dir_ / "order1").string();
+    fs::create_directories(root_ + "/small");
+    test::JpegSpec jpeg;
+    jpeg.width = jpeg.height = 16;
+    jpeg.xDensity = jpeg.yDensity = 300;
+    jpeg.claimedWidth = 3000;
+    jpeg.claimedHeight = 4500;
+    WriteBytes(root_ + "/IMG_2.jpg", test::MakeJpeg(jpeg));
+    // 3000 x 4500 at 300 dpi again, as a PNG (11811 dots per metre).
+    WriteBytes(root_ + "/IMG_10.png", test::MakePng({.width = 3000, .height = 4500, .phys = true,
+                                                     .xPpm = 11811, .yPpm = 11811, .idatBytes = 1000}));
+    WriteBytes(root_ + "/notes.txt", "not a picture");
+    WriteBytes(root_ + "/small/b.gif", test::MakeGif(96, 96));
+    config_ = (dir_ / "config").string();
+    fs::create_directory(config_);
+  }
+
+  test::ProcessResult Scan(std::vector<std::string> args) {
+    std::vector<std::string> argv = {"/usr/bin/env", "TABULON_CONFIG_DIR=" + config_,
+                                     TABULON_CLI_PATH, "scan"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProcess(argv);
+  }
+
+  TempDir dir_;
+  std::string root_;
+  std::string config_;
+};
+
+TEST_F(ScanCommandTest, TableInNaturalOrderWithTotals) {
+  auto r = Scan({"--subfolders", "--price", "20", root_});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::vector<std::string>> lines;
+  for (const std::string& line : Lines(r.out)) lines.push_back(Fields(line));
+  const std::vector<std::vector<std::string>> expected = {
+      {"序号", "文件夹名", "文件名", "金额", "宽(cm)", "高(cm)", "数量", "像素尺寸", "分辨率", "色深",
+       "面积(㎡)", "单价(元/㎡)", "文件路径"},
+      {"1", "order1", "IMG_2.jpg", "1.94", "25.40", "38.10", "1", "3000×4500", "300", "24位",
+       "0.0968", "20", root_},
+      {"2", "order1", "IMG_10.png", "1.94", "25.40", "38.10", "1", "3000×4500", "300", "24位",
+       "0.0968", "20", root_},
+      {"3", "order1/small", "b.gif", "0.01", "2.54", "2.54", "1", "96×96", "96", "24位", "0.0006",
+       "20", root_ + "/small"},
+      {"合计", "数量", "3", "面积", "0.1942", "金额", "3.89"},
+  };
+  EXPECT_EQ(lines, expected) << r.out;
+  EXPECT_EQ(r.err, "");
+
+  // Without subfolders only the two pictures of order1 itself; a unit price is
+  // cut to 49 characters as the scan page cuts its box's text.
+  r = Scan({"--price", std::string(60, '9'), root_});
+  std::vector<std::string> lines2 = Lines(r.out);
+  ASSERT_EQ(lines2.size(), 4u);
+  EXPECT_EQ(Fields(lines2[1])[11], std::string(49, '9'));
+}
+
+TEST_F(ScanCommandTest, JsonWithOptionsAndConfigDefaults) {
+  // Config.dat merges equal sizes and shows areas with 2 decimals; options win.
+  WriteBytes(config_ + "/Config.dat", "[Setting]\r\nimenucheck1=1\r\nmj=2\r\n");
+  auto r = Scan({"--subfolders", "--format", "json", root_});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("[\"1\",\"order1\",\"IMG_2.jpg\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"totals\":{\"quantity\":\"3\",\"area\":\"0.20\""), std::string::npos)
+      << r.out;
+  // The two equal sizes became one row with quantity 2.
+  EXPECT_EQ(r.out.find("IMG_10.png"), std::string::npos);
+
+  r = Scan({"--subfolders", "--format", "json", "--merge", "none", "--area-decimals", "3",
+            "--unit", "m", root_});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("IMG_10.png"), std::string::npos);
+  EXPECT_NE(r.out.find("\"宽(m)\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"area\":\"0.191\""), std::string::npos) << r.out;
+}
+
+TEST_F(ScanCommandTest, NonUtf8NamesAreEscapedNotLost) {
+  WriteBytes(root_ + "/\xd5\xd5.gif", test::MakeGif(10, 10));
+  auto r = Scan({"--format", "json", root_});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("\"\\udcD5\\udcD5.gif\""), std::string::npos) << r.out;
+  r = Scan({root_});
+  EXPECT_NE(r.out.find("\\xD5\\xD5.gif"), std::string::npos) << r.out;
+}
+
+TEST_F(ScanCommandTest, OutputFileAndFailures) {
+  std::string out = (dir_ / "table.json").string();
+  auto r = Scan({"--format", "json", "--output", out, root_});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(test::ReadBytes(out).substr(0, 12), "{\"columns\":[");
+
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {{root_ + "/missing"}, 1},
+      {{root_ + "/notes.txt"}, 1},
+      {{"--output", root_ + "/notes.txt/x.json", root_}, 1},  // a file in the way
+      {{}, 2},
+      {{""}, 2},
+      {{root_, root_}, 2},
+      {{"--format", "xml", root_}, 2},
+      {{"--unit", "mm", root_}, 2},
+      {{"--area-decimals", "7", root_}, 2},
+      {{"--amount-decimals", "x", root_}, 2},
+      {{"--merge", "all", root_}, 2},
+      {{"--price"}, 2},
+      {{"--bogus", root_}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    r = Scan(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err, "");
+  }
+}
+
+}  // namespace
+}  // namespace tabulon
