@@ -302,6 +302,38 @@ class ScanPageTest : public QObject {
     QCOMPARE(w.desktop->opened[0], UrlFromPath(fs::path(file)));
   }
 
+
+  void cliGivesTheSameRows() {
+    test::TempDir dir;
+    const std::string root = MakeOrderTree(dir.path());
+    test::WriteBytes(root + "/small/IMG_10.gif", test::MakeGif(100, 50));
+    test::WriteBytes(root + "/small/img_9.gif", test::MakeGif(100, 50));
+    Window w;
+    QVERIFY(w.Scan(root, true));
+
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TABULON_CONFIG_DIR"), w.settings.path());
+    cli.setProcessEnvironment(env);
+    cli.start(QStringLiteral(TABULON_CLI_PATH),
+              {QStringLiteral("scan"), QStringLiteral("--subfolders"), QStringLiteral("--format"),
+               QStringLiteral("json"), Q(root)});
+    QVERIFY(cli.waitForFinished(20000));
+    QCOMPARE(cli.exitCode(), 0);
+    const QJsonObject json = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+    const QJsonArray rows = json.value(QStringLiteral("rows")).toArray();
+    const ResultTable& t = w.table();
+    QCOMPARE(static_cast<std::size_t>(rows.size()), t.rowCount());
+    QCOMPARE(t.rowCount(), std::size_t{4});
+    for (std::size_t r = 0; r < t.rowCount(); ++r) {
+      const QJsonArray cells = rows[static_cast<int>(r)].toArray();
+      QCOMPARE(cells.size(), kResultColumnCount);
+      for (int c = 0; c < kResultColumnCount; ++c)
+        QCOMPARE(cells[c].toString(), Q(t.cell(r, c)));
+    }
+    const QJsonObject totals = json.value(QStringLiteral("totals")).toObject();
+    QCOMPARE(totals.value(QStringLiteral("amount")).toString(), Q(t.totalAmountText()));
+  }
 };
 
 QTEST_MAIN(ScanPageTest)
