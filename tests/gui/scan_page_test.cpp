@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
 #include <QJsonDocument>
@@ -262,6 +263,34 @@ class ScanPageTest : public QObject {
     QVERIFY(w.Find<QToolButton>("scanStartButton")->isEnabled());
     QVERIFY(w.main->TableCommandsEnabled());
     QVERIFY(!w.Find<QWidget>("scanProgressPanel")->isVisibleTo(w.page));
+  }
+
+  // What a scan holds off comes back as it was, and cells cannot be edited meanwhile.
+  void tableCommandsHeldOffAndRestored() {
+    Window w;
+    w.main->AddPictureRow("photos", "1.jpg", "/photos", 25.4, 38.1, 3000, 4500, 300, "50.00");
+    w.main->FinishBatch();
+    w.main->resize(1500, 700);
+    w.main->show();
+    auto* addRow = w.Find<QToolButton>("addRowButton");
+    addRow->setEnabled(false);  // off for a reason of its own
+    const char* commands[] = {"settingsButton", "mergeButton", "applyButton", "deleteButton",
+                              "clearButton"};
+    auto* list = w.main->resultList();
+    const QPoint cell = list->visualRect(list->model()->index(0, kColQuantity)).center();
+
+    w.main->SetTableCommandsEnabled(false);
+    for (const char* name : commands) QVERIFY2(!w.Find<QToolButton>(name)->isEnabled(), name);
+    QVERIFY(!w.Find<QComboBox>("customerSelector")->isEnabled());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
+    QVERIFY(!list->isEditing());
+
+    w.main->SetTableCommandsEnabled(true);
+    for (const char* name : commands) QVERIFY2(w.Find<QToolButton>(name)->isEnabled(), name);
+    QVERIFY(w.Find<QComboBox>("customerSelector")->isEnabled());
+    QVERIFY(!addRow->isEnabled());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
+    QVERIFY(list->isEditing());
   }
 
   void startFolderScannedOnceShown() {
