@@ -295,7 +295,9 @@ class ScanPageTest : public QObject {
 
   void startFolderScannedOnceShown() {
     test::TempDir dir;
-    const std::string root = MakeOrderTree(dir.path());
+    // As the folder action hands it over: one argument, blanks included.
+    fs::create_directory(dir / "shop orders");
+    const std::string root = MakeOrderTree(dir / "shop orders");
     Window w{fs::path(root)};
     QSignalSpy done(w.page, &CScanPageDlg::scanFinished);
     QCOMPARE(w.table().rowCount(), std::size_t{0});
