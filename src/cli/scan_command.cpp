@@ -6,6 +6,9 @@
 
 #include "cli/commands.h"
 #include "cli/output_text.h"
+#include "core/export/excel_export.h"
+#include "core/export/export_from_table.h"
+#include "core/export/text_export.h"
 #include "core/scan/scan_job.h"
 #include "core/settings/app_settings.h"
 #include "core/settings/profile_file.h"
@@ -21,16 +24,18 @@ namespace {
 const char kUsage[] =
     "Usage: tabulon-cli scan [--subfolders] [--price TEXT] [--unit cm|m|inch]\n"
     "         [--area-decimals N] [--amount-decimals N] [--merge none|size|folder]\n"
-    "         [--format table|json] [--output FILE] FOLDER\n"
+    "         [--format table|json|txt|xlsx] [--customer NAME] [--output FILE] FOLDER\n"
     "Scans FOLDER as the scan page does and writes the table. Settings not given\n"
     "come from Config.dat; the unit price is 50.00 unless given.\n"
     "table: the 13 shown columns tab-separated with a title line and a totals line\n"
     "(bytes that are not UTF-8 as \\xHH); json: {\"columns\", \"rows\" (15 texts\n"
-    "each), \"totals\"} with such bytes as \\udcHH (surrogateescape).\n"
+    "each), \"totals\"} with such bytes as \\udcHH (surrogateescape);\n"
+    "txt: the text export (GB18030, CR LF) of the columns shown in the window;\n"
+    "xlsx: the workbook export of those columns (needs --output).\n"
     "Exit status: 0 done, 1 the folder cannot be read or the output not written,\n"
     "2 bad usage.\n";
 
-enum class Format { kTable, kJson };
+enum class Format { kTable, kJson, kText, kWorkbook };
 
 struct Options {
   std::string folder;
@@ -40,6 +45,7 @@ struct Options {
   std::optional<int> areaDecimals, amountDecimals;
   std::optional<MergeMode> merge;
   Format format = Format::kTable;
+  std::string customer;
   std::string output;
 };
 
@@ -105,7 +111,11 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
       if (!value(v)) return UsageError("--format needs a value");
       if (v == "table") o.format = Format::kTable;
       else if (v == "json") o.format = Format::kJson;
+      else if (v == "txt") o.format = Format::kText;
+      else if (v == "xlsx") o.format = Format::kWorkbook;
       else return UsageError("unknown format '" + v + "'");
+    } else if (options && a == "--customer") {
+      if (!value(o.customer)) return UsageError("--customer needs a name");
     } else if (options && a == "--output") {
       if (!value(o.output) || o.output.empty()) return UsageError("--output needs a file name");
     } else if (options && a.size() > 1 && a[0] == '-') {
@@ -118,6 +128,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
     }
   }
   if (!haveFolder || o.folder.empty()) return UsageError("no folder given");
+  if (o.format == Format::kWorkbook && o.output.empty()) return UsageError("xlsx needs --output FILE");
   return std::nullopt;
 }
 
@@ -213,6 +224,23 @@ int RunScanCommand(const std::vector<std::string>& args) {
                  result.unreadableFolders, EscapeTsvField(o.folder).c_str());
   }
   table.FinishBatch(merge);
+
+  // The exports take the columns the window shows, as the window's export does.
+  if (o.format == Format::kText || o.format == Format::kWorkbook) {
+    ExportTable exported = ExportTableFromResultTable(table, settings.columnWidths, o.customer);
+    if (o.format == Format::kText && o.output.empty()) {
+      std::string bytes = BuildTextExport(exported);
+      std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+      return std::fflush(stdout) == 0 ? kExitOk : kExitSomeFailed;
+    }
+    Status written = o.format == Format::kText ? ExportText(exported, o.output)
+                                               : ExportExcel(exported, o.output);
+    if (!written) {
+      std::fprintf(stderr, "tabulon-cli scan: %s\n", written.message.c_str());
+      return kExitSomeFailed;
+    }
+    return kExitOk;
+  }
 
   std::string text = o.format == Format::kJson ? JsonText(table) : TableText(table);
   if (o.output.empty()) {

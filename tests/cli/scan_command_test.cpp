@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text/gb18030.h"
 #include "support/picture_writer.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
@@ -156,6 +157,41 @@ TEST_F(ScanCommandTest, OutputFileAndFailures) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err, "");
   }
+}
+
+}  // namespace
+}  // namespace tabulon
+
+namespace tabulon {
+namespace {
+
+// The exports take the columns Config.dat shows, as the window's exports do.
+TEST_F(ScanCommandTest, TextAndWorkbookExports) {
+  WriteBytes(config_ + "/Config.dat", "[Setting]\r\nblMoney=0\r\nblFilePath=0\r\n");
+  auto r = Scan({"--format", "txt", "--customer", "王记影楼", root_});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string text = r.out;
+  EXPECT_EQ(text.rfind(Utf8ToGb18030("客户名称：王记影楼\r\n"), 0), 0u) << text;
+  EXPECT_NE(text.find(Utf8ToGb18030("文件名    ")), std::string::npos);
+  EXPECT_EQ(text.find(Utf8ToGb18030("金额    ")), std::string::npos);
+  EXPECT_EQ(text.find(Utf8ToGb18030("文件路径")), std::string::npos);
+  EXPECT_NE(text.find(Utf8ToGb18030("IMG_2.jpg   ")), std::string::npos);
+
+  const std::string txt = (dir_ / "out.txt").string();
+  r = Scan({"--format", "txt", "--customer", "王记影楼", "--output", txt, root_});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(test::ReadBytes(txt), text);
+
+  const std::string xlsx = (dir_ / "out.xlsx").string();
+  r = Scan({"--format", "xlsx", "--output", xlsx, root_});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(test::ReadBytes(xlsx).substr(0, 2), "PK");
+
+  r = Scan({"--format", "xlsx", root_});
+  EXPECT_EQ(r.status, 2);
+  r = Scan({"--format", "xlsx", "--output", (dir_ / "no/such/dir/out.xlsx").string(), root_});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("out.xlsx"), std::string::npos) << r.err;
 }
 
 }  // namespace
