@@ -26,26 +26,26 @@ const std::string& PictureBytes(int kind) {
         exif.unit = 2;
         exif.thumbnailBytes = 6000;
         exif.makerNoteBytes = 20000;
-        test::JpegSpec spec;
-        spec.width = 16;
-        spec.height = 16;
-        spec.jfif = false;
-        spec.exif = test::MakeExif(exif);
-        spec.iccBytes = 3000;
-        spec.claimedWidth = 4500;
-        spec.claimedHeight = 3000;
-        spec.padScanTo = 96 * 1024;
-        return test::MakeJpeg(spec);
+        test::JpegSpec layout;
+        layout.width = 16;
+        layout.height = 16;
+        layout.jfif = false;
+        layout.exif = test::MakeExif(exif);
+        layout.iccBytes = 3000;
+        layout.claimedWidth = 4500;
+        layout.claimedHeight = 3000;
+        layout.padScanTo = 96 * 1024;
+        return test::MakeJpeg(layout);
       }(),
       [] {
-        test::JpegSpec spec;
-        spec.width = 16;
-        spec.height = 16;
-        spec.xDensity = spec.yDensity = 254;
-        spec.claimedWidth = 2400;
-        spec.claimedHeight = 3600;
-        spec.padScanTo = 64 * 1024;
-        return test::MakeJpeg(spec);
+        test::JpegSpec layout;
+        layout.width = 16;
+        layout.height = 16;
+        layout.xDensity = layout.yDensity = 254;
+        layout.claimedWidth = 2400;
+        layout.claimedHeight = 3600;
+        layout.padScanTo = 64 * 1024;
+        return test::MakeJpeg(layout);
       }(),
       test::MakePng({.width = 3000, .height = 2000, .phys = true, .xPpm = 11811, .yPpm = 11811,
                      .idatBytes = 64 * 1024}),

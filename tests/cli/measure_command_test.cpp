@@ -37,13 +37,13 @@ std::string Hex(const std::string& bytes) {
 class MeasureCommandTest : public testing::Test {
  protected:
   void SetUp() override {
-    test::JpegSpec spec;
-    spec.width = spec.height = 16;
-    spec.xDensity = spec.yDensity = 300;
-    spec.claimedWidth = 3000;
-    spec.claimedHeight = 4500;
+    test::JpegSpec layout;
+    layout.width = layout.height = 16;
+    layout.xDensity = layout.yDensity = 300;
+    layout.claimedWidth = 3000;
+    layout.claimedHeight = 4500;
     jpeg_ = (dir_ / "photo.jpg").string();
-    test::WriteBytes(jpeg_, test::MakeJpeg(spec));
+    test::WriteBytes(jpeg_, test::MakeJpeg(layout));
     png_ = (dir_ / "\xB2\xE2 \"q\"\\.png").string();  // GBK bytes, a quote, a backslash
     test::WriteBytes(png_, test::MakePng({.width = 1000, .height = 500, .phys = true,
                                           .xPpm = 11811, .yPpm = 11811}));

@@ -152,45 +152,45 @@ std::string StoredZlib(const std::string& raw) {
 
 }  // namespace
 
-std::string MakeExif(const ExifSpec& spec) {
-  bool be = spec.bigEndian;
+std::string MakeExif(const ExifSpec& layout) {
+  bool be = layout.bigEndian;
   std::string out = be ? std::string("MM\0*", 4) : std::string("II*\0", 4);
   Put32(out, 8, be);
   std::vector<Entry> ifd0;
   std::string make = "Maker";
-  make.resize(spec.makeBytes < 1 ? 1 : spec.makeBytes, 'r');
+  make.resize(layout.makeBytes < 1 ? 1 : layout.makeBytes, 'r');
   make.back() = '\0';
   ifd0.push_back({271, 2, static_cast<std::uint32_t>(make.size()), make});
-  ResolutionEntries(ifd0, spec.xRes, spec.yRes, spec.unit, be);
-  if (spec.makerNoteBytes > 0) {
-    ifd0.push_back({0xC4A5, 7, static_cast<std::uint32_t>(spec.makerNoteBytes),
-                    Filler(spec.makerNoteBytes, 7)});
+  ResolutionEntries(ifd0, layout.xRes, layout.yRes, layout.unit, be);
+  if (layout.makerNoteBytes > 0) {
+    ifd0.push_back({0xC4A5, 7, static_cast<std::uint32_t>(layout.makerNoteBytes),
+                    Filler(layout.makerNoteBytes, 7)});
   }
   std::size_t next = WriteIfd(out, 0, ifd0, be);
-  if (spec.thumbnailBytes > 0 || spec.ifd1XRes > 0 || spec.ifd1YRes > 0) {
+  if (layout.thumbnailBytes > 0 || layout.ifd1XRes > 0 || layout.ifd1YRes > 0) {
     PatchU32(out, next, static_cast<std::uint32_t>(out.size()), be);
     std::vector<Entry> ifd1;
     ifd1.push_back({259, 3, 1, ShortValue(6, be)});
-    ResolutionEntries(ifd1, spec.ifd1XRes, spec.ifd1YRes, spec.ifd1Unit, be);
+    ResolutionEntries(ifd1, layout.ifd1XRes, layout.ifd1YRes, layout.ifd1Unit, be);
     std::size_t thumbOffsetField = 0;
-    if (spec.thumbnailBytes > 0) {
+    if (layout.thumbnailBytes > 0) {
       ifd1.push_back({513, 4, 1, LongValue(0, be)});
-      ifd1.push_back({514, 4, 1, LongValue(static_cast<std::uint32_t>(spec.thumbnailBytes), be)});
+      ifd1.push_back({514, 4, 1, LongValue(static_cast<std::uint32_t>(layout.thumbnailBytes), be)});
       thumbOffsetField = out.size() + 2 + (ifd1.size() - 2) * 12 + 8;
     }
     WriteIfd(out, 0, ifd1, be);
-    if (spec.thumbnailBytes > 0) {
+    if (layout.thumbnailBytes > 0) {
       PatchU32(out, thumbOffsetField, static_cast<std::uint32_t>(out.size()), be);
       std::string thumb = "\xFF\xD8";
-      thumb += Filler(spec.thumbnailBytes - 4, 3);
+      thumb += Filler(layout.thumbnailBytes - 4, 3);
       thumb += "\xFF\xD9";
-      out += thumb.substr(0, spec.thumbnailBytes);
+      out += thumb.substr(0, layout.thumbnailBytes);
     }
   }
   return out;
 }
 
-std::string MakeJpeg(const JpegSpec& spec) {
+std::string MakeJpeg(const JpegSpec& layout) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -198,38 +198,38 @@ std::string MakeJpeg(const JpegSpec& spec) {
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&c, &buffer, &size);
-  c.image_width = static_cast<JDIMENSION>(spec.width);
-  c.image_height = static_cast<JDIMENSION>(spec.height);
-  c.input_components = spec.components;
-  c.in_color_space = spec.components == 1 ? JCS_GRAYSCALE
-                     : spec.components == 4 ? JCS_CMYK
+  c.image_width = static_cast<JDIMENSION>(layout.width);
+  c.image_height = static_cast<JDIMENSION>(layout.height);
+  c.input_components = layout.components;
+  c.in_color_space = layout.components == 1 ? JCS_GRAYSCALE
+                     : layout.components == 4 ? JCS_CMYK
                                             : JCS_RGB;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, 80, TRUE);
-  if (spec.progressive) jpeg_simple_progression(&c);
-  c.write_JFIF_header = spec.jfif ? TRUE : FALSE;
-  c.density_unit = static_cast<UINT8>(spec.densityUnit);
-  c.X_density = static_cast<UINT16>(spec.xDensity);
-  c.Y_density = static_cast<UINT16>(spec.yDensity);
+  if (layout.progressive) jpeg_simple_progression(&c);
+  c.write_JFIF_header = layout.jfif ? TRUE : FALSE;
+  c.density_unit = static_cast<UINT8>(layout.densityUnit);
+  c.X_density = static_cast<UINT16>(layout.xDensity);
+  c.Y_density = static_cast<UINT16>(layout.yDensity);
   jpeg_start_compress(&c, TRUE);
-  if (!spec.exif.empty()) {
-    std::string app1 = std::string("Exif\0\0", 6) + spec.exif;
+  if (!layout.exif.empty()) {
+    std::string app1 = std::string("Exif\0\0", 6) + layout.exif;
     jpeg_write_marker(&c, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(app1.data()),
                       static_cast<unsigned>(app1.size()));
   }
-  if (spec.iccBytes > 0) {
-    std::string icc = Filler(spec.iccBytes, 11);
+  if (layout.iccBytes > 0) {
+    std::string icc = Filler(layout.iccBytes, 11);
     jpeg_write_icc_profile(&c, reinterpret_cast<const JOCTET*>(icc.data()),
                            static_cast<unsigned>(icc.size()));
   }
-  for (std::size_t left = spec.app13Bytes; left > 0;) {
+  for (std::size_t left = layout.app13Bytes; left > 0;) {
     std::size_t n = left < 65000 ? left : 65000;
     std::string app13 = std::string("Photoshop 3.0\0", 14) + Filler(n, 13);
     jpeg_write_marker(&c, JPEG_APP0 + 13, reinterpret_cast<const JOCTET*>(app13.data()),
                       static_cast<unsigned>(app13.size()));
     left -= n;
   }
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(spec.width * spec.components));
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(layout.width * layout.components));
   while (c.next_scanline < c.image_height) {
     for (std::size_t i = 0; i < row.size(); ++i) {
       row[i] = static_cast<JSAMPLE>((i * 7 + c.next_scanline * 3) & 0xFF);
@@ -241,21 +241,21 @@ std::string MakeJpeg(const JpegSpec& spec) {
   std::string out(reinterpret_cast<char*>(buffer), size);
   jpeg_destroy_compress(&c);
   std::free(buffer);
-  if (spec.claimedWidth > 0 && spec.claimedHeight > 0) {
+  if (layout.claimedWidth > 0 && layout.claimedHeight > 0) {
     for (std::size_t i = 2; i + 9 < out.size(); ++i) {
       auto m = static_cast<unsigned char>(out[i + 1]);
       if (static_cast<unsigned char>(out[i]) == 0xFF && (m == 0xC0 || m == 0xC1 || m == 0xC2)) {
         std::string dims;
-        PutBe16(dims, static_cast<unsigned>(spec.claimedHeight));
-        PutBe16(dims, static_cast<unsigned>(spec.claimedWidth));
+        PutBe16(dims, static_cast<unsigned>(layout.claimedHeight));
+        PutBe16(dims, static_cast<unsigned>(layout.claimedWidth));
         out.replace(i + 5, 4, dims);
         break;
       }
     }
   }
-  if (spec.padScanTo > out.size()) {
+  if (layout.padScanTo > out.size()) {
     // Filler without 0xFF keeps the scan free of markers.
-    std::string pad = Filler(spec.padScanTo - out.size(), 5);
+    std::string pad = Filler(layout.padScanTo - out.size(), 5);
     for (auto& ch : pad) {
       if (static_cast<unsigned char>(ch) == 0xFF) ch = 0x7F;
     }
@@ -264,31 +264,31 @@ std::string MakeJpeg(const JpegSpec& spec) {
   return out;
 }
 
-std::string MakePng(const PngSpec& spec) {
+std::string MakePng(const PngSpec& layout) {
   std::string out = "\x89PNG\r\n\x1A\n";
   std::string ihdr;
-  PutBe32(ihdr, spec.width);
-  PutBe32(ihdr, spec.height);
+  PutBe32(ihdr, layout.width);
+  PutBe32(ihdr, layout.height);
   ihdr += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
   PngChunk(out, "IHDR", ihdr);
-  if (spec.phys) {
+  if (layout.phys) {
     std::string phys;
-    PutBe32(phys, spec.xPpm);
-    PutBe32(phys, spec.yPpm);
-    phys += static_cast<char>(spec.unit);
+    PutBe32(phys, layout.xPpm);
+    PutBe32(phys, layout.yPpm);
+    phys += static_cast<char>(layout.unit);
     PngChunk(out, "pHYs", phys);
   }
-  if (spec.textBytes > 0) {
-    std::string text = std::string("Comment\0", 8) + std::string(spec.textBytes, 'x');
+  if (layout.textBytes > 0) {
+    std::string text = std::string("Comment\0", 8) + std::string(layout.textBytes, 'x');
     PngChunk(out, "tEXt", text);
   }
-  if (spec.idatBytes > 0) {
-    PngChunk(out, "IDAT", Filler(spec.idatBytes, 17));
+  if (layout.idatBytes > 0) {
+    PngChunk(out, "IDAT", Filler(layout.idatBytes, 17));
   } else {
     std::string raw;
-    for (std::uint32_t y = 0; y < spec.height; ++y) {
+    for (std::uint32_t y = 0; y < layout.height; ++y) {
       raw += '\0';
-      for (std::uint32_t x = 0; x < spec.width * 3; ++x) raw += static_cast<char>(x + y);
+      for (std::uint32_t x = 0; x < layout.width * 3; ++x) raw += static_cast<char>(x + y);
     }
     PngChunk(out, "IDAT", StoredZlib(raw));
   }
@@ -296,30 +296,30 @@ std::string MakePng(const PngSpec& spec) {
   return out;
 }
 
-std::string MakeBmp(const BmpSpec& spec) {
+std::string MakeBmp(const BmpSpec& layout) {
   std::string info;
-  PutLe32(info, spec.infoSize);
+  PutLe32(info, layout.infoSize);
   std::size_t rowBytes;
-  if (spec.infoSize == 12) {
-    PutLe16(info, static_cast<unsigned>(spec.width));
-    PutLe16(info, static_cast<unsigned>(spec.height));
+  if (layout.infoSize == 12) {
+    PutLe16(info, static_cast<unsigned>(layout.width));
+    PutLe16(info, static_cast<unsigned>(layout.height));
     PutLe16(info, 1);
     PutLe16(info, 24);
   } else {
-    PutLe32(info, static_cast<std::uint32_t>(spec.width));
-    PutLe32(info, static_cast<std::uint32_t>(spec.height));
+    PutLe32(info, static_cast<std::uint32_t>(layout.width));
+    PutLe32(info, static_cast<std::uint32_t>(layout.height));
     PutLe16(info, 1);
     PutLe16(info, 24);
     PutLe32(info, 0);  // BI_RGB
     PutLe32(info, 0);
-    PutLe32(info, static_cast<std::uint32_t>(spec.xPpm));
-    PutLe32(info, static_cast<std::uint32_t>(spec.yPpm));
+    PutLe32(info, static_cast<std::uint32_t>(layout.xPpm));
+    PutLe32(info, static_cast<std::uint32_t>(layout.yPpm));
     PutLe32(info, 0);
     PutLe32(info, 0);
-    info.resize(spec.infoSize, '\0');
+    info.resize(layout.infoSize, '\0');
   }
-  rowBytes = (static_cast<std::size_t>(std::abs(spec.width)) * 3 + 3) / 4 * 4;
-  std::string pixels = Filler(rowBytes * static_cast<std::size_t>(std::abs(spec.height)), 19);
+  rowBytes = (static_cast<std::size_t>(std::abs(layout.width)) * 3 + 3) / 4 * 4;
+  std::string pixels = Filler(rowBytes * static_cast<std::size_t>(std::abs(layout.height)), 19);
   std::string out = "BM";
   PutLe32(out, static_cast<std::uint32_t>(14 + info.size() + pixels.size()));
   PutLe32(out, 0);
@@ -339,29 +339,29 @@ std::string MakeGif(std::uint16_t width, std::uint16_t height) {
   return out;
 }
 
-std::string MakeTiff(const TiffSpec& spec) {
-  bool be = spec.bigEndian;
-  bool bilevel = spec.bitsPerSample == 1;
-  std::size_t realBytes = bilevel ? (spec.width + 7) / 8 * spec.height
-                                  : static_cast<std::size_t>(spec.width) * spec.height * 3;
-  std::string pixels = Filler(spec.pixelBytes ? spec.pixelBytes : realBytes, 23);
+std::string MakeTiff(const TiffSpec& layout) {
+  bool be = layout.bigEndian;
+  bool bilevel = layout.bitsPerSample == 1;
+  std::size_t realBytes = bilevel ? (layout.width + 7) / 8 * layout.height
+                                  : static_cast<std::size_t>(layout.width) * layout.height * 3;
+  std::string pixels = Filler(layout.pixelBytes ? layout.pixelBytes : realBytes, 23);
   std::string out = be ? std::string("MM\0*", 4) : std::string("II*\0", 4);
   std::size_t firstIfdField = out.size();
   Put32(out, 0, be);
   std::size_t pixelsAt = 8;
-  if (spec.directoryAfterPixels) {
+  if (layout.directoryAfterPixels) {
     out += pixels;
     if (out.size() & 1) out += '\0';
   }
   std::size_t ifdAt = out.size();
-  if (!spec.directoryAfterPixels) {
+  if (!layout.directoryAfterPixels) {
     // Pixels follow the directory: its size is known before it is written.
-    std::size_t entries = 9 + (spec.xRes > 0) + (spec.yRes > 0) + (spec.unit > 0);
+    std::size_t entries = 9 + (layout.xRes > 0) + (layout.yRes > 0) + (layout.unit > 0);
     pixelsAt = ifdAt + 2 + entries * 12 + 4 + 64;
   }
   std::vector<Entry> e;
-  e.push_back({256, 4, 1, LongValue(spec.width, be)});
-  e.push_back({257, 4, 1, LongValue(spec.height, be)});
+  e.push_back({256, 4, 1, LongValue(layout.width, be)});
+  e.push_back({257, 4, 1, LongValue(layout.height, be)});
   if (bilevel) {
     e.push_back({258, 3, 1, ShortValue(1, be)});
   } else {
@@ -372,47 +372,47 @@ std::string MakeTiff(const TiffSpec& spec) {
   e.push_back({262, 3, 1, ShortValue(bilevel ? 0 : 2, be)});
   e.push_back({273, 4, 1, LongValue(static_cast<std::uint32_t>(pixelsAt), be)});
   e.push_back({277, 3, 1, ShortValue(bilevel ? 1 : 3, be)});
-  e.push_back({278, 4, 1, LongValue(spec.height, be)});
+  e.push_back({278, 4, 1, LongValue(layout.height, be)});
   e.push_back({279, 4, 1, LongValue(static_cast<std::uint32_t>(pixels.size()), be)});
-  ResolutionEntries(e, spec.xRes, spec.yRes, spec.unit, be);
+  ResolutionEntries(e, layout.xRes, layout.yRes, layout.unit, be);
   // Tags must be sorted; the resolution ones (282, 283, 296) come after 279.
   WriteIfd(out, 0, e, be);
   PatchU32(out, firstIfdField, static_cast<std::uint32_t>(ifdAt), be);
-  if (!spec.directoryAfterPixels) {
+  if (!layout.directoryAfterPixels) {
     out.resize(pixelsAt, '\0');
     out += pixels;
   }
   return out;
 }
 
-std::string MakePsd(const PsdSpec& spec) {
+std::string MakePsd(const PsdSpec& layout) {
   std::string out = "8BPS";
   PutBe16(out, 1);
   out += std::string(6, '\0');
   PutBe16(out, 3);
-  PutBe32(out, spec.height);
-  PutBe32(out, spec.width);
+  PutBe32(out, layout.height);
+  PutBe32(out, layout.width);
   PutBe16(out, 8);
   PutBe16(out, 3);  // RGB
   PutBe32(out, 0);  // colour mode data
   std::string resources;
-  if (spec.otherResourceBytes > 0) {
+  if (layout.otherResourceBytes > 0) {
     resources += "8BIM";
     PutBe16(resources, 0x0404);
     resources += std::string("\x03" "abc", 4);  // name "abc", padded to even
-    PutBe32(resources, static_cast<std::uint32_t>(spec.otherResourceBytes));
-    resources += Filler(spec.otherResourceBytes, 29);
-    if (spec.otherResourceBytes & 1) resources += '\0';
+    PutBe32(resources, static_cast<std::uint32_t>(layout.otherResourceBytes));
+    resources += Filler(layout.otherResourceBytes, 29);
+    if (layout.otherResourceBytes & 1) resources += '\0';
   }
-  if (spec.xRes > 0 || spec.yRes > 0) {
+  if (layout.xRes > 0 || layout.yRes > 0) {
     resources += "8BIM";
     PutBe16(resources, 0x03ED);
     resources += std::string("\0\0", 2);  // empty name
     PutBe32(resources, 16);
-    PutBe32(resources, static_cast<std::uint32_t>(std::llround(spec.xRes * 65536)));
+    PutBe32(resources, static_cast<std::uint32_t>(std::llround(layout.xRes * 65536)));
     PutBe16(resources, 1);
     PutBe16(resources, 2);
-    PutBe32(resources, static_cast<std::uint32_t>(std::llround(spec.yRes * 65536)));
+    PutBe32(resources, static_cast<std::uint32_t>(std::llround(layout.yRes * 65536)));
     PutBe16(resources, 1);
     PutBe16(resources, 2);
   }
@@ -420,7 +420,7 @@ std::string MakePsd(const PsdSpec& spec) {
   out += resources;
   PutBe32(out, 0);  // layer and mask information
   PutBe16(out, 0);  // raw image data
-  out += Filler(static_cast<std::size_t>(spec.width) * spec.height * 3, 31);
+  out += Filler(static_cast<std::size_t>(layout.width) * layout.height * 3, 31);
   return out;
 }
 

@@ -21,7 +21,7 @@ struct ExifSpec {
   std::size_t makerNoteBytes = 0;  // filler entry, to make camera-sized blocks
   std::size_t makeBytes = 6;        // length of the Make text, stored before the resolutions
 };
-std::string MakeExif(const ExifSpec& spec);
+std::string MakeExif(const ExifSpec& layout);
 
 struct JpegSpec {
   int width = 64, height = 48;
@@ -38,7 +38,7 @@ struct JpegSpec {
   int claimedWidth = 0, claimedHeight = 0;
   std::size_t padScanTo = 0;
 };
-std::string MakeJpeg(const JpegSpec& spec);
+std::string MakeJpeg(const JpegSpec& layout);
 
 struct PngSpec {
   std::uint32_t width = 40, height = 30;
@@ -48,14 +48,14 @@ struct PngSpec {
   std::size_t textBytes = 0;  // a tEXt chunk before IDAT
   std::size_t idatBytes = 0;  // 0: real pixels (small pictures only); else filler
 };
-std::string MakePng(const PngSpec& spec);
+std::string MakePng(const PngSpec& layout);
 
 struct BmpSpec {
   std::int32_t width = 40, height = 30;
   std::uint32_t infoSize = 40;  // 12 = OS/2 core header
   std::int32_t xPpm = 0, yPpm = 0;
 };
-std::string MakeBmp(const BmpSpec& spec);
+std::string MakeBmp(const BmpSpec& layout);
 
 std::string MakeGif(std::uint16_t width, std::uint16_t height);
 
@@ -68,14 +68,14 @@ struct TiffSpec {
   bool bigEndian = false;
   std::size_t pixelBytes = 0;  // 0: the real size of the pixel data
 };
-std::string MakeTiff(const TiffSpec& spec);
+std::string MakeTiff(const TiffSpec& layout);
 
 struct PsdSpec {
   std::uint32_t width = 40, height = 30;
   double xRes = 0, yRes = 0;  // 0: no resolution resource
   std::size_t otherResourceBytes = 0;  // a resource before the resolution one
 };
-std::string MakePsd(const PsdSpec& spec);
+std::string MakePsd(const PsdSpec& layout);
 
 // A lossless WebP; with an EXIF block it becomes an extended (VP8X) file.
 std::string MakeWebp(int width, int height, const std::string& exif = {});

@@ -21,14 +21,14 @@ using test::WriteBytes;
 
 // A big picture's header without encoding a big picture.
 std::string BigJpeg(int width, int height, int unit, int density) {
-  test::JpegSpec spec;
-  spec.width = 16;
-  spec.height = 16;
-  spec.densityUnit = unit;
-  spec.xDensity = spec.yDensity = density;
-  spec.claimedWidth = width;
-  spec.claimedHeight = height;
-  return test::MakeJpeg(spec);
+  test::JpegSpec layout;
+  layout.width = 16;
+  layout.height = 16;
+  layout.densityUnit = unit;
+  layout.xDensity = layout.yDensity = density;
+  layout.claimedWidth = width;
+  layout.claimedHeight = height;
+  return test::MakeJpeg(layout);
 }
 
 TEST(MeasurePictureTest, WorkedValues) {
@@ -60,10 +60,10 @@ TEST(MeasurePictureTest, WorkedValues) {
   test::ExifSpec exif;
   exif.xRes = exif.yRes = 200;
   exif.unit = 2;
-  test::JpegSpec spec;
-  spec.jfif = false;
-  spec.exif = test::MakeExif(exif);
-  WriteBytes(dir / "exif.jpg", test::MakeJpeg(spec));
+  test::JpegSpec layout;
+  layout.jfif = false;
+  layout.exif = test::MakeExif(exif);
+  WriteBytes(dir / "exif.jpg", test::MakeJpeg(layout));
   ASSERT_TRUE(MeasurePicture(dir / "exif.jpg", info));
   EXPECT_EQ(info.resolution, 200);
   EXPECT_EQ(info.widthCm, 64.0 / 200.0 * 2.54);
@@ -114,11 +114,11 @@ TEST(MeasurePictureTest, JfifOnlyTakesPrecedenceWithBothDensitiesAboveOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::JpegSpec spec;
-    spec.densityUnit = c.unit;
-    spec.xDensity = c.x;
-    spec.yDensity = c.y;
-    WriteBytes(dir / c.name, test::MakeJpeg(spec));
+    test::JpegSpec layout;
+    layout.densityUnit = c.unit;
+    layout.xDensity = c.x;
+    layout.yDensity = c.y;
+    WriteBytes(dir / c.name, test::MakeJpeg(layout));
     ASSERT_TRUE(MeasurePicture(dir / c.name, info));
     EXPECT_EQ(info.resolution, c.resolution);
   }
