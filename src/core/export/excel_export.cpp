@@ -1,8 +1,5 @@
 #include "core/export/excel_export.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -135,26 +132,6 @@ lxw_error FillSheet(lxw_workbook* workbook, lxw_worksheet* sheet, const ExportTa
   return writer.FitColumns();
 }
 
-// Gives the finished temporary file the permissions the target has (or a new
-// file would get), flushes it and renames it over the target. Returns errno.
-int CommitFile(const std::string& temp, const std::filesystem::path& path) {
-  int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    ::fchmod(fd, st.st_mode & 07777);
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-  }
-  int error = 0;
-  if (::fsync(fd) != 0) error = errno;
-  ::close(fd);
-  if (!error && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-  return error;
-}
-
 }  // namespace
 
 Status ExportExcel(const ExportTable& table, const std::filesystem::path& path) {
@@ -162,15 +139,10 @@ Status ExportExcel(const ExportTable& table, const std::filesystem::path& path) 
   if (table.rows.size() + 2 > kMaxSheetRows)
     return Failure(path, "行数超出工作表的上限（1048576 行）");
 
-  std::filesystem::path dir = path.parent_path();
-  if (dir.empty()) dir = ".";
-  std::string name = path.filename().string();
-  name.insert(0, 1, '.');
-  name += ".XXXXXX";
-  std::string temp = (dir / name).string();
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return Failure(path, ErrnoText(errno));
-  ::close(fd);
+  // libxlsxwriter writes the file itself: give it a temporary file beside the
+  // target, renamed over it only when the whole workbook is written.
+  TempFileBeside temp(path);
+  if (temp.error()) return Failure(path, ErrnoText(temp.error()));
 
   std::string reason;
   {
@@ -182,7 +154,7 @@ Status ExportExcel(const ExportTable& table, const std::filesystem::path& path) 
       // large table needs little more memory than the table itself.
       lxw_workbook_options options{};
       options.constant_memory = LXW_TRUE;
-      lxw_workbook* workbook = workbook_new_opt(temp.c_str(), &options);
+      lxw_workbook* workbook = workbook_new_opt(temp.path().c_str(), &options);
       lxw_worksheet* sheet = workbook ? workbook_add_worksheet(workbook, nullptr) : nullptr;
       lxw_error error = workbook ? LXW_ERROR_CREATING_TMPFILE : LXW_ERROR_MEMORY_MALLOC_FAILED;
       if (sheet) error = FillSheet(workbook, sheet, table, columnCount);
@@ -206,12 +178,9 @@ Status ExportExcel(const ExportTable& table, const std::filesystem::path& path) 
     }
   }
   if (reason.empty()) {
-    if (int error = CommitFile(temp, path)) reason = ErrnoText(error);
+    if (int error = temp.Commit()) reason = ErrnoText(error);
   }
-  if (!reason.empty()) {
-    ::unlink(temp.c_str());
-    return Failure(path, reason);
-  }
+  if (!reason.empty()) return Failure(path, reason);
   return Status::Ok();
 }
 

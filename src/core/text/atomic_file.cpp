@@ -39,35 +39,50 @@ bool WriteAll(int fd, std::string_view data) {
 
 }  // namespace
 
-Status WriteFileAtomically(const std::filesystem::path& path, std::string_view content) {
-  std::filesystem::path dir = path.parent_path();
+TempFileBeside::TempFileBeside(const std::filesystem::path& target) : target_(target) {
+  std::filesystem::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
-  std::string name = path.filename().string();
+  std::string name = target.filename().string();
   name.insert(0, 1, '.');
   name += ".XXXXXX";
-  std::string tmpl = (dir / name).string();
-  int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) return Failure(path, errno);
+  path_ = (dir / name).string();
+  fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    error_ = errno;
+    path_.clear();
+  }
+}
 
+TempFileBeside::~TempFileBeside() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!committed_ && !path_.empty()) ::unlink(path_.c_str());
+}
+
+int TempFileBeside::Commit() {
+  if (fd_ < 0) return error_ ? error_ : EBADF;
   // Keep the permissions of the file being replaced; new files get the usual 0666 & ~umask.
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    ::fchmod(fd, st.st_mode & 07777);
+  if (::stat(target_.c_str(), &st) == 0) {
+    ::fchmod(fd_, st.st_mode & 07777);
   } else {
     mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    ::fchmod(fd_, 0666 & ~mask);
   }
-
   int error = 0;
-  if (!WriteAll(fd, content)) error = errno;
-  if (!error && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && !error) error = errno;
-  if (!error && ::rename(tmpl.c_str(), path.c_str()) != 0) error = errno;
-  if (error) {
-    ::unlink(tmpl.c_str());
-    return Failure(path, error);
-  }
+  if (::fsync(fd_) != 0) error = errno;
+  if (::close(fd_) != 0 && !error) error = errno;
+  fd_ = -1;
+  if (!error && ::rename(path_.c_str(), target_.c_str()) != 0) error = errno;
+  if (!error) committed_ = true;
+  return error;
+}
+
+Status WriteFileAtomically(const std::filesystem::path& path, std::string_view content) {
+  TempFileBeside temp(path);
+  if (temp.error()) return Failure(path, temp.error());
+  if (!WriteAll(temp.fd(), content)) return Failure(path, errno);
+  if (int error = temp.Commit()) return Failure(path, error);
   return Status::Ok();
 }
 
