@@ -369,9 +369,4 @@ void CMainDlg::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-void CMainDlg::keyPressEvent(QKeyEvent* event) {
-  // Enter and Escape never close the window: one key must not throw away the table.
-  QWidget::keyPressEvent(event);
-}
-
 }  // namespace tabulon

@@ -34,6 +34,8 @@ class PreviewPane;
 class RegistrarLauncher;
 class ResultTableModel;
 
+// A plain top-level widget rather than a dialog: Enter and Escape have no
+// default meaning here, so one key press never closes the window and loses the table.
 class CMainDlg : public QWidget {
   Q_OBJECT
 
@@ -119,7 +121,6 @@ class CMainDlg : public QWidget {
   // Keeps cells from being edited while a scan runs.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QWidget* BuildTopRow();
