@@ -67,21 +67,6 @@ void BM_ScanToTable(benchmark::State& state) {
   SetCounters(state);
 }
 
-// The whole scan as the command line runs it: walk, measure, rows, FinishBatch,
-// JSON written to a file.
-void BM_CliScan(benchmark::State& state) {
-  const Corpus& corpus = TheCorpus();
-  test::TempDir out;
-  for (auto _ : state) {
-    if (!RunProgram({TABULON_CLI_PATH, "scan", "--subfolders", "--format", "json", "--output",
-                     (out / "table.json").string(), corpus.root})) {
-      state.SkipWithError("tabulon-cli scan failed");
-      return;
-    }
-  }
-  state.counters["files"] = static_cast<double>(corpus.counts.files);
-}
-
 void BM_PillowHeaderWalk(benchmark::State& state) {
   const Corpus& corpus = TheCorpus();
   const std::string script =
@@ -120,7 +105,6 @@ void BM_ExiftoolRecursive(benchmark::State& state) {
 
 BENCHMARK(BM_ScanTree)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScanToTable)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CliScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PillowHeaderWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ExiftoolRecursive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

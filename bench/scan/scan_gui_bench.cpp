@@ -66,21 +66,6 @@ void BM_GuiScan(benchmark::State& state) {
   state.counters["worst_event_gap_ms"] = worstGapMs;
 }
 
-// The whole scan as the command line runs it: walk, measure, rows, FinishBatch,
-// JSON written to a file.
-void BM_CliScan(benchmark::State& state) {
-  const Corpus& corpus = TheCorpus();
-  test::TempDir out;
-  for (auto _ : state) {
-    if (!RunProgram({TABULON_CLI_PATH, "scan", "--subfolders", "--format", "json", "--output",
-                     (out / "table.json").string(), corpus.root})) {
-      state.SkipWithError("tabulon-cli scan failed");
-      return;
-    }
-  }
-  state.counters["files"] = static_cast<double>(corpus.counts.files);
-}
-
 // The pipeline the command line runs, in process: walk, measure, rows, FinishBatch.
 void BM_CoreScan(benchmark::State& state) {
   const Corpus& corpus = TheCorpus();
@@ -98,7 +83,6 @@ void BM_CoreScan(benchmark::State& state) {
   state.counters["files"] = static_cast<double>(corpus.counts.files);
 }
 
-BENCHMARK(BM_CliScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GuiScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 

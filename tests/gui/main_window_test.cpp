@@ -22,17 +22,12 @@
 #include "support/temp_dir.h"
 
 using namespace tabulon;
+using tabulon::test::Find;
 
 class MainWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  template <typename T>
-  static T* Find(QWidget& w, const char* name) {
-    T* child = w.findChild<T*>(QString::fromLatin1(name));
-    if (!child) qFatal("no child %s", name);
-    return child;
-  }
   // A widget's rectangle in the window's coordinates.
   static QRect InWindow(QWidget* child, QWidget* window) {
     return QRect(child->mapTo(window, QPoint(0, 0)), child->size());

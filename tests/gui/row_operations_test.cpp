@@ -20,17 +20,12 @@
 #include "support/temp_dir.h"
 
 using namespace tabulon;
+using tabulon::test::Find;
 
 class RowOperationsTest : public QObject {
   Q_OBJECT
 
  private:
-  template <typename T>
-  static T* Find(QWidget& w, const char* name) {
-    T* child = w.findChild<T*>(QString::fromLatin1(name));
-    if (!child) qFatal("no child %s", name);
-    return child;
-  }
   // The three totals labels, joined by blanks.
   static QString Totals(QWidget& w) {
     QStringList texts;

@@ -86,9 +86,7 @@ class ScanPageTest : public QObject {
     }
     template <typename T>
     T* Find(const char* name) {
-      T* child = main->findChild<T*>(QString::fromLatin1(name));
-      if (!child) qFatal("no child %s", name);
-      return child;
+      return test::Find<T>(*main, name);
     }
     const ResultTable& table() { return main->model()->table(); }
     // Presses "开始扫描" and waits until the press has done all its work.

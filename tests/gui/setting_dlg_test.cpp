@@ -17,6 +17,7 @@
 #include "support/temp_dir.h"
 
 using namespace tabulon;
+using tabulon::test::Find;
 
 namespace {
 
@@ -24,13 +25,6 @@ struct RecordingLauncher : RegistrarLauncher {
   void Start(const QString& argument) override { arguments << argument; }
   QStringList arguments;
 };
-
-template <typename T>
-T* Find(QWidget& w, const char* name) {
-  T* child = w.findChild<T*>(QString::fromLatin1(name));
-  if (!child) qFatal("no child %s", name);
-  return child;
-}
 
 std::string Stored(const QTemporaryDir& dir, const char* key) {
   return ProfileFile(test::ToPath(dir) / "Config.dat").GetString("Setting", key, "<missing>");

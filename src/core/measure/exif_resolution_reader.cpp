@@ -52,8 +52,8 @@ bool ReadExifResolution(std::string_view exif, double& xDpi, double& yDpi) {
     prefixed.append(exif);
     exif = prefixed;
   }
-  // exif_data_new comes with no log, so libexif stays silent. With its
-  // FOLLOW_SPECIFICATION option libexif would invent 72 dpi for files that have none.
+  // exif_data_new comes with no log, so libexif stays silent. The option turned
+  // off below would make libexif invent 72 dpi for files that have none.
   ExifData* data = exif_data_new();
   if (!data) return false;
   exif_data_unset_option(data, EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);

@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QWidget>
 
 #include <filesystem>
 #include <vector>
@@ -20,6 +21,15 @@ class RecordingDesktop : public Desktop {
   std::vector<QUrl> opened;
   std::vector<std::filesystem::path> shown;
 };
+
+// The child of w with that object name; a missing child ends the test run, since
+// every later step would only report on a null pointer.
+template <typename T>
+T* Find(const QWidget& w, const char* name) {
+  T* child = w.findChild<T*>(QString::fromLatin1(name));
+  if (!child) qFatal("no child %s", name);
+  return child;
+}
 
 inline std::filesystem::path ToPath(const QTemporaryDir& dir) {
   return std::filesystem::path(dir.path().toStdString());
