@@ -7,24 +7,17 @@
 #include <string>
 
 #include "core/table/result_table.h"
+#include "table/bench_rows.h"
 
 namespace tabulon {
 namespace {
 
-constexpr int kRows = 100000;
-
-void AppendRows(ResultTable& table) {
-  for (int r = 0; r < kRows; ++r) {
-    const double width = r % 2 == 0 ? 10 + (r / 2) % 100 : 1000 + r * 0.01;
-    table.AddPictureRow("2026-12-12 客户照片", "IMG_" + std::to_string(100000 + r) + ".jpg",
-                        "/home/shop/orders/2026-12-12 客户照片", width, 38.1, 3000, 4500, 300, "50.00");
-  }
-}
+using bench::kRows;
 
 const ResultTable& Prepared() {
   static const ResultTable table = [] {
     ResultTable t;
-    AppendRows(t);
+    bench::AppendBenchRows(t);
     return t;
   }();
   return table;
@@ -38,7 +31,7 @@ void BM_AppendRows(benchmark::State& state) {
       return static_cast<double>(m.uordblks + m.hblkhd);
     };
     const double before = heap();
-    AppendRows(*table);
+    bench::AppendBenchRows(*table);
     state.PauseTiming();
     // Heap bytes of the rows (cells, their texts, the row vector) per cell.
     const double perCell = (heap() - before) / (kRows * kResultColumnCount);

@@ -10,19 +10,10 @@
 
 #include "gui/mainwnd/result_list.h"
 #include "gui/mainwnd/result_table_model.h"
+#include "table/bench_rows.h"
 
 namespace tabulon {
 namespace {
-
-constexpr int kRows = 100000;
-
-void AppendRows(ResultTableModel& model) {
-  for (int r = 0; r < kRows; ++r) {
-    const double width = r % 2 == 0 ? 10 + (r / 2) % 100 : 1000 + r * 0.01;
-    model.AddPictureRow("2026-12-12 客户照片", "IMG_" + std::to_string(100000 + r) + ".jpg",
-                        "/home/shop/orders/2026-12-12 客户照片", width, 38.1, 3000, 4500, 300, "50.00");
-  }
-}
 
 // Appending a batch and ending it, until the view has painted its last rows.
 void BM_AppendToView(benchmark::State& state) {
@@ -37,7 +28,7 @@ void BM_AppendToView(benchmark::State& state) {
     QApplication::processEvents();
     state.ResumeTiming();
 
-    AppendRows(*model);
+    bench::AppendBenchRows(*model);
     model->FinishBatch(mode);
     view->ScrollToRow(model->rowCount() - 1);
     view->viewport()->repaint();
@@ -61,7 +52,7 @@ void BM_ScrollStep(benchmark::State& state) {
   view.setModel(&model);
   view.resize(1000, 600);
   view.show();
-  AppendRows(model);
+  bench::AppendBenchRows(model);
   model.FinishBatch(MergeMode::None);
   QApplication::processEvents();
   QScrollBar* bar = view.verticalScrollBar();

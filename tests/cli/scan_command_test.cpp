@@ -14,6 +14,7 @@ namespace tabulon {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Lines;
 using test::RunProcess;
 using test::TempDir;
 using test::WriteBytes;
@@ -25,14 +26,6 @@ std::vector<std::string> Fields(const std::string& line) {
     fields.push_back(line.substr(start, tab - start));
   fields.push_back(line.substr(start));
   return fields;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
 }
 
 // order1/IMG_10.png, IMG_2.jpg, notes.txt, and order1/small/b.gif; two pictures
