@@ -12,7 +12,7 @@ cmake --build "$root/build-debug" --parallel "$(nproc)"
 # Smoke run of every fuzz target (a few seconds each) under the sanitizers.
 "$root/fuzz/run.sh" 5
 cd "$root/build-debug"
-# A leak in Qt's or fontconfig's caches at exit is not ours; every other report stops the test.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
+# Every sanitizer report, leaks included, fails the test.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
