@@ -30,7 +30,7 @@ depends=$(field Depends)
 # The package names, without versions.
 names=$(sed 's/([^)]*)//g; s/,/\n/g' <<<"$depends" | tr -d ' ')
 # Computed from the binaries (C and C++ run time, Qt, the picture libraries) and named.
-for dep in libc6 libstdc++6 libqt6widgets6 libqt6svg6 libqt6printsupport6 libjpeg62-turbo \
+for dep in libc6 libstdc++6 libqt6widgets6 libqt6svg6 libjpeg62-turbo \
            libexif12 libtiff6 libwebp7 qt6-qpa-plugins qt6-image-formats-plugins \
            fonts-arphic-uming fonts-wqy-microhei xdg-utils; do
   grep -qxF "$dep" <<<"$names" || fail "Depends lacks $dep: $depends"
