@@ -6,8 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev ccache
-  # Qt 6 and image-format plugins (TIFF, WebP) for display decoding
-  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-translations-l10n
+  # Qt 6 (SVG for the icon) and image-format plugins (TIFF, WebP) for display decoding
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-translations-l10n
   libgl-dev
   # picture header readers and workbook writer
   libjpeg62-turbo-dev libexif-dev libpng-dev libtiff-dev libwebp-dev libxlsxwriter-dev
@@ -15,6 +15,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth imagemagick libimage-exiftool-perl
   python3 python3-pil python3-openpyxl python3-gi gir1.2-glib-2.0 desktop-file-utils
+  # install and package checks (desktop entry, metainfo, .deb)
+  appstream dpkg-dev
   # fonts for the Chinese interface, desktop integration, locales for the locale tests
   fonts-arphic-uming fonts-wqy-microhei xdg-utils locales
 )

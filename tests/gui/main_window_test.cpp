@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -203,7 +204,10 @@ class MainWindowTest : public QObject {
     w.SetDesktop(desktop);
     w.OpenHomePage();
     QCOMPARE(desktop->opened.size(), std::size_t(1));
-    QVERIFY(desktop->opened[0].isValid());
+    // The build's copy of the README, found the way an installed copy finds its own.
+    QVERIFY(desktop->opened[0].isLocalFile());
+    QVERIFY(QFileInfo(desktop->opened[0].toLocalFile()).isFile());
+    QCOMPARE(QFileInfo(desktop->opened[0].toLocalFile()).fileName(), QStringLiteral("README.md"));
   }
 
   void laterWorkIsDisabled() {

@@ -8,12 +8,20 @@
 namespace tabulon {
 
 std::filesystem::path SettingsDir(const std::filesystem::path& executableDir) {
+  return SettingsDir(executableDir, DefaultInstallLayout());
+}
+
+std::filesystem::path SettingsDir(const std::filesystem::path& executableDir,
+                                  const InstallLayout& layout) {
   if (const char* dir = std::getenv("TABULON_CONFIG_DIR"); dir && *dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return dir;
   }
-  if (!executableDir.empty() && ::access(executableDir.c_str(), W_OK) == 0)
+  // An installed copy never writes beside itself, even when run by root, who may
+  // write to /usr/bin.
+  if (!executableDir.empty() && ::access(executableDir.c_str(), W_OK) == 0 &&
+      !IsInstalledCopy(executableDir, layout))
     return executableDir;
 
   std::filesystem::path base;

@@ -1,13 +1,18 @@
 #pragma once
 // Where Config.dat and CustomInfo.dat live: TABULON_CONFIG_DIR when set; else the
-// executable's folder when it is writable (portable use); else
-// $XDG_CONFIG_HOME/tabulon (by default ~/.config/tabulon), created when needed.
+// executable's folder when it is writable and not an installed copy (portable use,
+// a build folder); else $XDG_CONFIG_HOME/tabulon (by default ~/.config/tabulon),
+// created when needed.
 
 #include <filesystem>
+
+#include "core/app/install_layout.h"
 
 namespace tabulon {
 
 std::filesystem::path SettingsDir(const std::filesystem::path& executableDir);
+std::filesystem::path SettingsDir(const std::filesystem::path& executableDir,
+                                  const InstallLayout& layout);
 
 // The folder of the running executable (from /proc/self/exe), empty when unknown.
 std::filesystem::path ExecutableDir();

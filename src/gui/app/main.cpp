@@ -3,6 +3,7 @@
 
 int main(int argc, char** argv) {
   tabulon::CStatApp app(argc, argv);
+  app.setDesktopFileName(QStringLiteral(TABULON_APP_ID));
   app.CloseWindowsOnTerminationSignals();
   tabulon::CMainDlg window(app.settingsDir(), app.startFolder());
   window.show();

@@ -1,6 +1,6 @@
 #pragma once
-// The program's icons: the window icon is drawn here; buttons and tabs use the
-// style's standard pictures.
+// The program's icons: the window icon is rendered from gui/res/tabulon.svg;
+// buttons and tabs use the style's standard pictures.
 
 #include <QIcon>
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,8 +12,10 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/app/home_page.h"
 #include "core/customers/customer_file.h"
 #include "core/settings/settings_dir.h"
 #include "gui/app/desktop.h"
@@ -359,7 +362,12 @@ void CMainDlg::ShowAbout() {
   about.exec();
 }
 
-void CMainDlg::OpenHomePage() { m_desktop->OpenUrl(QUrl(QStringLiteral(TABULON_HOME_PAGE))); }
+void CMainDlg::OpenHomePage() {
+  // The README of this copy, found from where the executable lives; none, nothing opens.
+  const std::filesystem::path readme = HomePagePath(ExecutableDir(), DefaultInstallLayout());
+  if (!readme.empty())
+    m_desktop->OpenUrl(QUrl::fromLocalFile(QFile::decodeName(readme.c_str())));
+}
 
 void CMainDlg::closeEvent(QCloseEvent* event) {
   if (!m_saved) {

@@ -1,0 +1,14 @@
+# The install layout: executables in bin/, the README and docs in share/doc/tabulon/,
+# the desktop entry, icons and metainfo under share/. The build folder mirrors the
+# doc folder (Install.cmake), so a build finds its README the way an install does.
+set(TABULON_APP_ID "org.tabulon.Tabulon" CACHE STRING
+  "Reverse-DNS id of the desktop entry, icon and metainfo")
+set(CMAKE_INSTALL_DOCDIR "share/doc/tabulon" CACHE PATH "Documentation (DOCDIR)")
+include(GNUInstallDirs)
+
+# The program sees these folders relative to the prefix, however they were given.
+foreach(_dir BINDIR DATADIR DOCDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${_dir}}")
+    file(RELATIVE_PATH CMAKE_INSTALL_${_dir} "${CMAKE_INSTALL_PREFIX}" "${CMAKE_INSTALL_${_dir}}")
+  endif()
+endforeach()

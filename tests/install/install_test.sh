@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks it: exactly the expected
+# files, a valid desktop entry and metainfo, drawn icons of the right sizes, and
+# an installed copy keeping its settings in the user's folder.
+# Usage: install_test.sh BUILD_DIR APP_ID
+set -euo pipefail
+build=$1
+app_id=$2
+here=$(cd "$(dirname "$0")" && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+prefix=$tmp/usr
+fail() { echo "install test: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+# Exactly the expected files, nothing more.
+sed "s/@APP_ID@/$app_id/g" "$here/expected_files.txt" | LC_ALL=C sort >"$tmp/expected"
+(cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$tmp/installed"
+diff -u "$tmp/expected" "$tmp/installed" || fail "installed files differ from the list"
+for exe in tabulon tabulon-cli ambrel; do
+  [ -x "$prefix/bin/$exe" ] || fail "bin/$exe is not executable"
+done
+
+# The desktop entry: valid (hints allowed), and the keys the menu needs.
+desktop=$prefix/share/applications/$app_id.desktop
+desktop-file-validate "$desktop" >"$tmp/dfv" 2>&1 || { cat "$tmp/dfv"; fail "desktop-file-validate failed"; }
+if grep -E 'error|warning' "$tmp/dfv"; then fail "desktop-file-validate complained"; fi
+for line in 'Name=Tabulon' 'Exec=tabulon %f' 'Categories=Graphics;Office;' "Icon=$app_id" \
+            'Type=Application'; do
+  grep -qxF "$line" "$desktop" || fail "desktop entry lacks '$line'"
+done
+grep -qE '^Name\[zh_CN\]=.*[^ -~]' "$desktop" || fail "desktop entry lacks a Chinese Name[zh_CN]"
+grep -qE '^Keywords=.*[a-z]+;.*[^ -~]' "$desktop" || fail "Keywords not in Chinese and English"
+grep -qE '^Keywords\[zh_CN\]=' "$desktop" || fail "desktop entry lacks Keywords[zh_CN]"
+if grep -q '^MimeType' "$desktop"; then fail "desktop entry must not claim MIME types"; fi
+
+# The metainfo: valid without the network, and naming our desktop entry.
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+appstreamcli validate --no-net "$metainfo" >"$tmp/asv" 2>&1 || { cat "$tmp/asv"; fail "appstreamcli validate failed"; }
+grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+  fail "metainfo does not name the desktop entry"
+
+/usr/bin/python3 "$here/check_icons.py" "$prefix/share/icons/hicolor" "$app_id" || fail "icons"
+cmp -s "$prefix/share/doc/tabulon/README.md" "$here/../../README.md" || fail "README differs"
+
+# Settings of an installed copy go to the user's folder even when bin/ is writable
+# (as /usr/bin is for root); without the desktop entry the same copy is portable
+# and keeps them beside itself. The total area's decimals show which file was read.
+unset TABULON_CONFIG_DIR
+export XDG_CONFIG_HOME=$tmp/config HOME=$tmp/home
+mkdir -p "$tmp/config/tabulon" "$tmp/empty"
+printf '[Setting]\r\nmj=1\r\n' >"$prefix/bin/Config.dat"
+printf '[Setting]\r\nmj=3\r\n' >"$tmp/config/tabulon/Config.dat"
+area() {
+  "$prefix/bin/tabulon-cli" scan --format json "$tmp/empty" | grep -o '"area":"[^"]*"'
+}
+[ "$(area)" = '"area":"0.000"' ] || fail "installed copy read $(area), not the user's settings"
+mv "$desktop" "$tmp/entry"
+[ "$(area)" = '"area":"0.0"' ] || fail "portable copy read $(area), not its own settings"
+mv "$tmp/entry" "$desktop"
+rm "$prefix/bin/Config.dat"
+
+# The installed window program picks the user's folder too (it creates it at start).
+if [ -x "$build/bin/tabulon" ]; then
+  rm -rf "$tmp/config/tabulon"
+  QT_QPA_PLATFORM=offscreen "$prefix/bin/tabulon" &
+  pid=$!
+  for _ in $(seq 200); do  # up to 20 s
+    [ -d "$tmp/config/tabulon" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -TERM "$pid" 2>/dev/null || true
+  wait "$pid" || true
+  [ -d "$tmp/config/tabulon" ] || fail "installed tabulon did not choose ~/.config/tabulon"
+fi
+echo "install test passed"
