@@ -1,9 +1,68 @@
 #include "core/customers/customer_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <system_error>
+
 #include "core/text/atomic_file.h"
 #include "core/text/gb18030.h"
+#include "core/text/number_text.h"
 
 namespace tabulon {
+
+namespace {
+
+Status Failure(const std::filesystem::path& path, const std::string& reason) {
+  return Status::Error(path.string() + ": " + reason);
+}
+
+std::string TooLargeText() {
+  return "larger than " + std::to_string(kMaxCustomerFileBytes >> 20) + " MiB, not a customer list";
+}
+
+// Reads the file's bytes, stopping one byte past the limit: the size fstat
+// reports is not trusted (it changes under us, or lies for special files).
+// ENOENT is returned as missing, for callers that treat it as an empty list.
+Status ReadLimited(const std::filesystem::path& path, std::string& bytes, bool& missing) {
+  missing = false;
+  bytes.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    missing = errno == ENOENT;
+    return Failure(path, ErrnoText(errno));
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int error = errno;
+    ::close(fd);
+    return Failure(path, S_ISDIR(st.st_mode) ? ErrnoText(EISDIR) : error ? ErrnoText(error) : "not a regular file");
+  }
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      ::close(fd);
+      return Failure(path, ErrnoText(error));
+    }
+    if (n == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(n) > kMaxCustomerFileBytes) {
+      ::close(fd);
+      bytes.clear();
+      return Failure(path, TooLargeText());
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return Status::Ok();
+}
+
+}  // namespace
 
 std::vector<CustomerRecord> ParseCustomerList(std::string_view bytes) {
   std::vector<std::string> lines;
@@ -23,10 +82,63 @@ std::vector<CustomerRecord> ParseCustomerList(std::string_view bytes) {
   return records;
 }
 
-std::vector<CustomerRecord> ReadCustomerFile(const std::filesystem::path& path) {
+std::string FormatCustomerList(const std::vector<CustomerRecord>& records) {
+  std::string text;
+  for (const CustomerRecord& r : records) {
+    text += Utf8ToGb18030(r.name);
+    text += "\r\n";
+    text += Utf8ToGb18030(r.price);
+    text += "\r\n";
+  }
+  return text;
+}
+
+std::string CustomerPriceText(std::string_view typed) {
+  double value = ParseNumber(typed);
+  if (!std::isfinite(value)) value = 0;
+  return FormatFixed(value, 2);
+}
+
+Status CheckCustomerListBytes(std::string_view bytes) {
+  if (bytes.size() > kMaxCustomerFileBytes) return Status::Error(TooLargeText());
+  for (char c : bytes) {
+    auto b = static_cast<unsigned char>(c);
+    if ((b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F)
+      return Status::Error("binary content, not a customer list");
+  }
+  return Status::Ok();
+}
+
+Status LoadCustomerFile(const std::filesystem::path& path, std::vector<CustomerRecord>& records) {
+  records.clear();
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return {};
-  return ParseCustomerList(bytes);
+  bool missing = false;
+  Status read = ReadLimited(path, bytes, missing);
+  if (missing) return Status::Ok();
+  if (!read) return read;
+  records = ParseCustomerList(bytes);
+  return Status::Ok();
+}
+
+std::vector<CustomerRecord> ReadCustomerFile(const std::filesystem::path& path) {
+  std::vector<CustomerRecord> records;
+  if (!LoadCustomerFile(path, records)) records.clear();
+  return records;
+}
+
+Status WriteCustomerFile(const std::filesystem::path& path, const std::vector<CustomerRecord>& records) {
+  return WriteFileAtomically(path, FormatCustomerList(records));
+}
+
+Status CopyCustomerFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(from, to, ec))
+    return Failure(to, "the file cannot be copied onto itself");
+  std::string bytes;
+  bool missing = false;
+  if (Status read = ReadLimited(from, bytes, missing); !read) return read;
+  if (Status text = CheckCustomerListBytes(bytes); !text) return Failure(from, text.message);
+  return WriteFileAtomically(to, bytes);
 }
 
 }  // namespace tabulon
