@@ -21,25 +21,26 @@ Status Failure(const std::filesystem::path& path, const std::string& reason) {
 }
 
 std::string TooLargeText() {
-  return "larger than " + std::to_string(kMaxCustomerFileBytes >> 20) + " MiB, not a customer list";
+  return "大于 " + std::to_string(kMaxCustomerFileBytes >> 20) + " MB，不是客户列表文件";
 }
 
+enum class ReadOutcome { Read, Missing, Failed, TooLarge };
+
 // Reads the file's bytes, stopping one byte past the limit: the size fstat
-// reports is not trusted (it changes under us, or lies for special files).
-// ENOENT is returned as missing, for callers that treat it as an empty list.
-Status ReadLimited(const std::filesystem::path& path, std::string& bytes, bool& missing) {
-  missing = false;
+// reports is not trusted (it changes under us, or is 0 for a device).
+ReadOutcome ReadLimited(const std::filesystem::path& path, std::string& bytes, Status& status) {
   bytes.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    missing = errno == ENOENT;
-    return Failure(path, ErrnoText(errno));
+    int error = errno;
+    status = Failure(path, ErrnoText(error));
+    return error == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    int error = errno;
     ::close(fd);
-    return Failure(path, S_ISDIR(st.st_mode) ? ErrnoText(EISDIR) : error ? ErrnoText(error) : "not a regular file");
+    status = Failure(path, S_ISDIR(st.st_mode) ? ErrnoText(EISDIR) : "不是普通文件");
+    return ReadOutcome::Failed;
   }
   char buffer[65536];
   for (;;) {
@@ -48,18 +49,21 @@ Status ReadLimited(const std::filesystem::path& path, std::string& bytes, bool& 
       if (errno == EINTR) continue;
       int error = errno;
       ::close(fd);
-      return Failure(path, ErrnoText(error));
+      status = Failure(path, ErrnoText(error));
+      return ReadOutcome::Failed;
     }
     if (n == 0) break;
     if (bytes.size() + static_cast<std::size_t>(n) > kMaxCustomerFileBytes) {
       ::close(fd);
       bytes.clear();
-      return Failure(path, TooLargeText());
+      status = Failure(path, TooLargeText());
+      return ReadOutcome::TooLarge;
     }
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  return Status::Ok();
+  status = Status::Ok();
+  return ReadOutcome::Read;
 }
 
 }  // namespace
@@ -104,7 +108,7 @@ Status CheckCustomerListBytes(std::string_view bytes) {
   for (char c : bytes) {
     auto b = static_cast<unsigned char>(c);
     if ((b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F)
-      return Status::Error("binary content, not a customer list");
+      return Status::Error("含有二进制内容，不是客户列表文件");
   }
   return Status::Ok();
 }
@@ -112,10 +116,13 @@ Status CheckCustomerListBytes(std::string_view bytes) {
 Status LoadCustomerFile(const std::filesystem::path& path, std::vector<CustomerRecord>& records) {
   records.clear();
   std::string bytes;
-  bool missing = false;
-  Status read = ReadLimited(path, bytes, missing);
-  if (missing) return Status::Ok();
-  if (!read) return read;
+  Status status;
+  switch (ReadLimited(path, bytes, status)) {
+    case ReadOutcome::Read: break;
+    case ReadOutcome::Missing: return Status::Ok();
+    case ReadOutcome::Failed:
+    case ReadOutcome::TooLarge: return status;
+  }
   records = ParseCustomerList(bytes);
   return Status::Ok();
 }
@@ -130,15 +137,22 @@ Status WriteCustomerFile(const std::filesystem::path& path, const std::vector<Cu
   return WriteFileAtomically(path, FormatCustomerList(records));
 }
 
-Status CopyCustomerFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+CustomerCopyResult CopyCustomerFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::error_code ec;
   if (std::filesystem::equivalent(from, to, ec))
-    return Failure(to, "the file cannot be copied onto itself");
+    return {CustomerCopyResult::SameFile, Failure(to, "不能复制到文件自身")};
   std::string bytes;
-  bool missing = false;
-  if (Status read = ReadLimited(from, bytes, missing); !read) return read;
-  if (Status text = CheckCustomerListBytes(bytes); !text) return Failure(from, text.message);
-  return WriteFileAtomically(to, bytes);
+  Status read;
+  switch (ReadLimited(from, bytes, read)) {
+    case ReadOutcome::Read: break;
+    case ReadOutcome::Missing:
+    case ReadOutcome::Failed: return {CustomerCopyResult::ReadFailed, read};
+    case ReadOutcome::TooLarge: return {CustomerCopyResult::NotCustomerList, read};
+  }
+  if (Status text = CheckCustomerListBytes(bytes); !text)
+    return {CustomerCopyResult::NotCustomerList, Failure(from, text.message)};
+  if (Status write = WriteFileAtomically(to, bytes); !write) return {CustomerCopyResult::WriteFailed, write};
+  return {};
 }
 
 }  // namespace tabulon

@@ -52,9 +52,16 @@ std::vector<CustomerRecord> ReadCustomerFile(const std::filesystem::path& path);
 // Replaces the file with records atomically. An empty list leaves an empty file.
 Status WriteCustomerFile(const std::filesystem::path& path, const std::vector<CustomerRecord>& records);
 
+struct CustomerCopyResult {
+  enum Outcome { Copied, SameFile, ReadFailed, NotCustomerList, WriteFailed };
+  Outcome outcome = Copied;
+  Status status;  // names the file and the reason when not copied
+  explicit operator bool() const { return outcome == Copied; }
+};
+
 // Copies a customer file byte for byte, replacing the target atomically; the
 // source must pass CheckCustomerListBytes. Copying a file onto itself is refused
-// and leaves it as it is.
-Status CopyCustomerFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// and leaves it as it is; so is any failure.
+CustomerCopyResult CopyCustomerFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace tabulon

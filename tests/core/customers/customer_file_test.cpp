@@ -149,11 +149,12 @@ TEST(CustomerFileTest, FilesThatAreNoCustomerListAreRefused) {
     auto to = dir / "CustomInfo.dat";
     WriteBytes(from, c.bytes);
     WriteBytes(to, "kept\r\n1\r\n");
-    Status s = CopyCustomerFile(from, to);
-    EXPECT_EQ(s.ok, c.ok) << s.message;
+    CustomerCopyResult copy = CopyCustomerFile(from, to);
+    EXPECT_EQ(copy.outcome, c.ok ? CustomerCopyResult::Copied : CustomerCopyResult::NotCustomerList)
+        << copy.status.message;
     EXPECT_EQ(ReadBytes(to), c.ok ? c.bytes : "kept\r\n1\r\n");
     if (!c.ok) {
-      EXPECT_NE(s.message.find("import.bak"), std::string::npos) << s.message;
+      EXPECT_NE(copy.status.message.find("import.bak"), std::string::npos) << copy.status.message;
     }
   }
 }
@@ -185,12 +186,14 @@ TEST(CustomerFileTest, CopyIsByteForByteAndRefusesTheFileItself) {
 
   for (const auto& self : {stored, dir.path() / "." / "CustomInfo.dat"}) {
     SCOPED_TRACE(self.string());
-    EXPECT_FALSE(CopyCustomerFile(self, stored));
+    EXPECT_EQ(CopyCustomerFile(self, stored).outcome, CustomerCopyResult::SameFile);
     EXPECT_EQ(ReadBytes(stored), bytes);
   }
-  Status missing = CopyCustomerFile(dir / "none.bak", dir / "out.bak");
-  EXPECT_FALSE(missing);
-  EXPECT_NE(missing.message.find("none.bak"), std::string::npos) << missing.message;
+  CustomerCopyResult missing = CopyCustomerFile(dir / "none.bak", dir / "out.bak");
+  EXPECT_EQ(missing.outcome, CustomerCopyResult::ReadFailed);
+  EXPECT_NE(missing.status.message.find("none.bak"), std::string::npos) << missing.status.message;
+  // A target that cannot be written: the source is fine, the write failed.
+  EXPECT_EQ(CopyCustomerFile(stored, dir / "no-folder" / "out.bak").outcome, CustomerCopyResult::WriteFailed);
   EXPECT_FALSE(std::filesystem::exists(dir / "out.bak"));
 }
 
