@@ -12,6 +12,8 @@ constexpr double kCmPerInch = 2.54;
 constexpr double kInchPerCm = 0.39370078740157477;
 constexpr double kM2PerCm2 = 0.0001;
 
+// A resolution of 0 makes sizes infinite or undefined; they show as 0, and so do
+// the area and total computed from them.
 std::string Show(double value, int decimals) {
   return FormatFixed(std::isfinite(value) ? value : 0.0, decimals);
 }
@@ -33,9 +35,6 @@ void Recalculate(CalcTexts& t, CalcMode mode) {
       double resolution = ParseNumber(t.resolution);
       double width = pixelWidth / resolution * kCmPerInch;
       double height = pixelHeight / resolution * kCmPerInch;
-      // A size without a resolution is no size: keep inf and nan out of area and total.
-      if (!std::isfinite(width)) width = 0;
-      if (!std::isfinite(height)) height = 0;
       double area = height * width * kM2PerCm2;
       t.widthCm = Show(width, 2);
       t.heightCm = Show(height, 2);

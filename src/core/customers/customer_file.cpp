@@ -86,12 +86,35 @@ std::vector<CustomerRecord> ParseCustomerList(std::string_view bytes) {
   return records;
 }
 
+namespace {
+
+// A field stays one line: a line feed inside it would shift every later name and
+// price by one line, and CRs at its end would be dropped when it is read.
+std::string OneLine(std::string field) {
+  // From the end: a CR is blanked when only a line end (LF, or the field's end)
+  // follows it, directly or after more such CRs.
+  bool lineEndFollows = true;
+  for (auto it = field.rbegin(); it != field.rend(); ++it) {
+    if (*it == '\n') {
+      *it = ' ';
+      lineEndFollows = true;
+    } else if (*it == '\r' && lineEndFollows) {
+      *it = ' ';
+    } else {
+      lineEndFollows = false;
+    }
+  }
+  return field;
+}
+
+}  // namespace
+
 std::string FormatCustomerList(const std::vector<CustomerRecord>& records) {
   std::string text;
   for (const CustomerRecord& r : records) {
-    text += Utf8ToGb18030(r.name);
+    text += Utf8ToGb18030(OneLine(r.name));
     text += "\r\n";
-    text += Utf8ToGb18030(r.price);
+    text += Utf8ToGb18030(OneLine(r.price));
     text += "\r\n";
   }
   return text;

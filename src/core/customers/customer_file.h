@@ -30,6 +30,7 @@ inline constexpr std::size_t kMaxCustomerFileBytes = 16u << 20;
 std::vector<CustomerRecord> ParseCustomerList(std::string_view gb18030Bytes);
 
 // The file's bytes for records: GB18030, name and price each followed by CR LF.
+// A line feed in a field, and CRs at its end, are written as blanks.
 std::string FormatCustomerList(const std::vector<CustomerRecord>& records);
 
 // A price as it is stored when typed: the number read as "%lf" reads it, written

@@ -102,6 +102,16 @@ void CCustomerDlg::Build() {
   m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
+  // Hidden OK (the default button) and Cancel: no visible button is drawn as the
+  // default, and one that has the focus takes Enter as its own click.
+  auto* ok = MakeButton(this, "OK", "okButton");
+  ok->setDefault(true);
+  ok->hide();
+  auto* cancel = MakeButton(this, "Cancel", "cancelButton");
+  cancel->hide();
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
   auto* v = new QVBoxLayout(this);
   v->addLayout(boxes);
   v->addLayout(buttons);

@@ -71,6 +71,10 @@ TEST(CustomerFileTest, WritesGb18030WithCrLfAfterEveryLine) {
   auto path = dir / "CustomInfo.dat";
   ASSERT_TRUE(WriteCustomerFile(path, {{"张三", "12.50"}}));
   EXPECT_EQ(ReadBytes(path), kZhangSan + "\r\n12.50\r\n");
+  // Every field stays one line, so later customers keep their prices.
+  ASSERT_TRUE(WriteCustomerFile(path, {{"A\nB", "1\r"}, {"C\r\n", "2"}, {"D\rE", "3"}}));
+  EXPECT_EQ(ReadBytes(path), "A B\r\n1 \r\nC  \r\n2\r\nD\rE\r\n3\r\n");
+  ExpectRecords(ReadCustomerFile(path), {{"A B", "1 "}, {"C  ", "2"}, {"D\rE", "3"}});
   ASSERT_TRUE(WriteCustomerFile(path, {}));
   EXPECT_EQ(ReadBytes(path), "");
   EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"CustomInfo.dat"});
