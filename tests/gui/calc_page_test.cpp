@@ -144,10 +144,14 @@ class CalcPageTest : public QObject {
     ShowActive(page);
     auto* group = Find<QGroupBox>(page, "calcGroup");
     const QSize size = group->size();
-    for (QSize pageSize : {QSize(820, 440), QSize(1300, 800), QSize(1000, 600)}) {
+    // Smaller than the calculator too: its middle stays in the middle, and the
+    // page asks for no minimum size.
+    QCOMPARE(page.minimumSizeHint(), QSize(-1, -1));
+    for (QSize pageSize : {QSize(820, 440), QSize(1300, 800), QSize(400, 120), QSize(1000, 601)}) {
       page.resize(pageSize);
       QTRY_COMPARE_WITH_TIMEOUT(page.size(), pageSize, 2000);
       QTRY_VERIFY_WITH_TIMEOUT((group->geometry().center() - page.rect().center()).manhattanLength() <= 2, 2000);
+      QVERIFY(group->isVisible());
       QCOMPARE(group->size(), size);
     }
   }

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
 
 namespace tabulon {
 
@@ -85,15 +86,22 @@ void CCalcPageDlg::Build() {
       if (k < 2) grid->setColumnMinimumWidth(column + 2, 70);
     }
   }
-  m_group->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  // Placed by hand, not by a layout: the page sets no minimum size on the tab
+  // strip, and a page smaller than the calculator still shows its middle.
+  m_group->resize(m_group->sizeHint());
+  Centre();
+}
 
-  // Stretch on every side keeps the calculator centred whatever the page's size.
-  auto* outer = new QGridLayout(this);
-  outer->setRowStretch(0, 1);
-  outer->setRowStretch(2, 1);
-  outer->setColumnStretch(0, 1);
-  outer->setColumnStretch(2, 1);
-  outer->addWidget(m_group, 1, 1);
+void CCalcPageDlg::Centre() {
+  // Integer division truncates toward zero, also when the page is the smaller.
+  m_group->move((width() - m_group->width()) / 2, (height() - m_group->height()) / 2);
+}
+
+void CCalcPageDlg::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // A minimised window reports a tiny size: keep the calculator where it is.
+  if (event->size().width() < 2 || event->size().height() < 2) return;
+  Centre();
 }
 
 void CCalcPageDlg::Recalculate(CalcMode mode) {

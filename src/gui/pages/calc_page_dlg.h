@@ -26,6 +26,7 @@ class CCalcPageDlg : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   struct Box {
@@ -35,6 +36,7 @@ class CCalcPageDlg : public QWidget {
   };
 
   void Build();
+  void Centre();
   QLineEdit* MakeBox(const char* name, const std::string& start);
 
   QGroupBox* m_group = nullptr;
