@@ -1,9 +1,72 @@
 #include "core/customers/customer_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <system_error>
+
 #include "core/text/atomic_file.h"
 #include "core/text/gb18030.h"
+#include "core/text/number_text.h"
 
 namespace tabulon {
+
+namespace {
+
+Status Failure(const std::filesystem::path& path, const std::string& reason) {
+  return Status::Error(path.string() + ": " + reason);
+}
+
+std::string TooLargeText() {
+  return "大于 " + std::to_string(kMaxCustomerFileBytes >> 20) + " MB，不是客户列表文件";
+}
+
+enum class ReadOutcome { Read, Missing, Failed, TooLarge };
+
+// Reads the file's bytes, stopping one byte past the limit: the size fstat
+// reports is not trusted (it changes under us, or is 0 for a device).
+ReadOutcome ReadLimited(const std::filesystem::path& path, std::string& bytes, Status& status) {
+  bytes.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    int error = errno;
+    status = Failure(path, ErrnoText(error));
+    return error == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    status = Failure(path, S_ISDIR(st.st_mode) ? ErrnoText(EISDIR) : "不是普通文件");
+    return ReadOutcome::Failed;
+  }
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      ::close(fd);
+      status = Failure(path, ErrnoText(error));
+      return ReadOutcome::Failed;
+    }
+    if (n == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(n) > kMaxCustomerFileBytes) {
+      ::close(fd);
+      bytes.clear();
+      status = Failure(path, TooLargeText());
+      return ReadOutcome::TooLarge;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  status = Status::Ok();
+  return ReadOutcome::Read;
+}
+
+}  // namespace
 
 std::vector<CustomerRecord> ParseCustomerList(std::string_view bytes) {
   std::vector<std::string> lines;
@@ -23,10 +86,96 @@ std::vector<CustomerRecord> ParseCustomerList(std::string_view bytes) {
   return records;
 }
 
-std::vector<CustomerRecord> ReadCustomerFile(const std::filesystem::path& path) {
+namespace {
+
+// A field stays one line: a line feed inside it would shift every later name and
+// price by one line, and CRs at its end would be dropped when it is read.
+std::string OneLine(std::string field) {
+  // From the end: a CR is blanked when only a line end (LF, or the field's end)
+  // follows it, directly or after more such CRs.
+  bool lineEndFollows = true;
+  for (auto it = field.rbegin(); it != field.rend(); ++it) {
+    if (*it == '\n') {
+      *it = ' ';
+      lineEndFollows = true;
+    } else if (*it == '\r' && lineEndFollows) {
+      *it = ' ';
+    } else {
+      lineEndFollows = false;
+    }
+  }
+  return field;
+}
+
+}  // namespace
+
+std::string FormatCustomerList(const std::vector<CustomerRecord>& records) {
+  std::string text;
+  for (const CustomerRecord& r : records) {
+    text += Utf8ToGb18030(OneLine(r.name));
+    text += "\r\n";
+    text += Utf8ToGb18030(OneLine(r.price));
+    text += "\r\n";
+  }
+  return text;
+}
+
+std::string CustomerPriceText(std::string_view typed) {
+  double value = ParseNumber(typed);
+  if (!std::isfinite(value)) value = 0;
+  return FormatFixed(value, 2);
+}
+
+Status CheckCustomerListBytes(std::string_view bytes) {
+  if (bytes.size() > kMaxCustomerFileBytes) return Status::Error(TooLargeText());
+  for (char c : bytes) {
+    auto b = static_cast<unsigned char>(c);
+    if ((b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F)
+      return Status::Error("含有二进制内容，不是客户列表文件");
+  }
+  return Status::Ok();
+}
+
+Status LoadCustomerFile(const std::filesystem::path& path, std::vector<CustomerRecord>& records) {
+  records.clear();
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return {};
-  return ParseCustomerList(bytes);
+  Status status;
+  switch (ReadLimited(path, bytes, status)) {
+    case ReadOutcome::Read: break;
+    case ReadOutcome::Missing: return Status::Ok();
+    case ReadOutcome::Failed:
+    case ReadOutcome::TooLarge: return status;
+  }
+  records = ParseCustomerList(bytes);
+  return Status::Ok();
+}
+
+std::vector<CustomerRecord> ReadCustomerFile(const std::filesystem::path& path) {
+  std::vector<CustomerRecord> records;
+  if (!LoadCustomerFile(path, records)) records.clear();
+  return records;
+}
+
+Status WriteCustomerFile(const std::filesystem::path& path, const std::vector<CustomerRecord>& records) {
+  return WriteFileAtomically(path, FormatCustomerList(records));
+}
+
+CustomerCopyResult CopyCustomerFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(from, to, ec))
+    return {CustomerCopyResult::SameFile, Failure(to, "不能复制到文件自身")};
+  std::string bytes;
+  Status read;
+  switch (ReadLimited(from, bytes, read)) {
+    case ReadOutcome::Read: break;
+    case ReadOutcome::Missing:
+    case ReadOutcome::Failed: return {CustomerCopyResult::ReadFailed, read};
+    case ReadOutcome::TooLarge: return {CustomerCopyResult::NotCustomerList, read};
+  }
+  if (Status text = CheckCustomerListBytes(bytes); !text)
+    return {CustomerCopyResult::NotCustomerList, Failure(from, text.message)};
+  if (Status write = WriteFileAtomically(to, bytes); !write) return {CustomerCopyResult::WriteFailed, write};
+  return {};
 }
 
 }  // namespace tabulon

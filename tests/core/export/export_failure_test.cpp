@@ -1,8 +1,5 @@
 // Both exporters on targets that cannot be written: the failure is reported with
 // the file's name, an existing file keeps its content and nothing is left behind.
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,11 +7,13 @@
 #include "core/export/excel_export.h"
 #include "core/export/text_export.h"
 #include "core/text/atomic_file.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace tabulon {
 namespace {
 
+using test::FileSizeLimit;
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
@@ -36,29 +35,6 @@ std::set<std::string> Entries(const std::filesystem::path& dir) {
   for (auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename());
   return names;
 }
-
-// Lowers the file size limit so that writing fails as on a full disk; works for
-// root too. The signal is ignored so the write reports EFBIG instead.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = old_;
-    lowered.rlim_cur = bytes;
-    ok_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  rlimit old_{};
-  sighandler_t oldHandler_;
-  bool ok_ = false;
-};
 
 using Exporter = Status (*)(const ExportTable&, const std::filesystem::path&);
 

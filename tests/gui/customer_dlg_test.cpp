@@ -1,0 +1,396 @@
+// The customer price list dialog on its own: adding, modifying, deleting,
+// export and import, and the file it leaves however it closes.
+#include <QApplication>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cerrno>
+
+#include "core/customers/customer_file.h"
+#include "core/text/atomic_file.h"
+#include "core/text/gb18030.h"
+#include "gui/app/stat_app.h"
+#include "gui/customers/customer_dlg.h"
+#include "gui/customers/customer_prompts.h"
+#include "support/file_size_limit.h"
+#include "support/gui_fixture.h"
+#include "support/temp_dir.h"
+
+using namespace tabulon;
+using test::Find;
+using test::ReadBytes;
+using test::WriteBytes;
+
+namespace {
+
+// 张三 in GBK.
+const std::string kZhangSan = "\xD5\xC5\xC8\xFD";
+
+// Answers the file dialogs as a test tells it and records the messages.
+class ScriptedPrompts : public CustomerPrompts {
+ public:
+  QString AskExportPath() override {
+    ++exportAsked;
+    return exportPath;
+  }
+  QString AskImportPath() override {
+    ++importAsked;
+    return importPath;
+  }
+  void ShowMessage(QWidget*, QMessageBox::Icon icon, const QString& text) override {
+    icons.push_back(icon);
+    messages.push_back(text);
+  }
+  QString TakeMessage() { return messages.isEmpty() ? QString() : messages.takeFirst(); }
+
+  QString exportPath;
+  QString importPath;
+  int exportAsked = 0;
+  int importAsked = 0;
+  QStringList messages;
+  QList<QMessageBox::Icon> icons;
+};
+
+QString Q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+
+// A dialog over CustomInfo.dat in a folder of its own, shown and active.
+struct Fixture {
+  test::TempDir dir;
+  std::filesystem::path file = dir / "CustomInfo.dat";
+  ScriptedPrompts prompts;
+  std::unique_ptr<CCustomerDlg> dlg;
+
+  explicit Fixture(const std::string* stored = nullptr) {
+    if (stored) WriteBytes(file, *stored);
+  }
+  CCustomerDlg& Open() {
+    dlg = std::make_unique<CCustomerDlg>(file, nullptr, &prompts);
+    dlg->show();
+    dlg->activateWindow();
+    if (!QTest::qWaitForWindowActive(dlg.get())) qFatal("dialog not active");
+    return *dlg;
+  }
+  QTableWidget* list() { return Find<QTableWidget>(*dlg, "customerList"); }
+  QLineEdit* name() { return Find<QLineEdit>(*dlg, "nameEdit"); }
+  QLineEdit* price() { return Find<QLineEdit>(*dlg, "priceEdit"); }
+
+  // Types into a box as a user does: click, select all, delete, type; Chinese
+  // comes as the commit of an input method.
+  void Type(QLineEdit* box, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    for (QChar c : text) {
+      if (c.unicode() < 0x80) {
+        QTest::keyClicks(box, QString(c));
+      } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(c));
+        QApplication::sendEvent(box, &commit);
+      }
+    }
+    if (box->text() != text) qFatal("typing did not give the text");
+  }
+  void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(*dlg, button), Qt::LeftButton); }
+  void Add(const QString& n, const QString& p) {
+    Type(name(), n);
+    Type(price(), p);
+    Click("addButton");
+  }
+  void ClickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTableWidget* l = list();
+    const QRect rect = l->visualRect(l->model()->index(row, 1));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, modifiers, rect.center());
+  }
+  // Rows as "number|name|price".
+  QStringList Rows() {
+    QStringList rows;
+    QTableWidget* l = list();
+    for (int r = 0; r < l->rowCount(); ++r)
+      rows << l->item(r, 0)->text() + u'|' + l->item(r, 1)->text() + u'|' + l->item(r, 2)->text();
+    return rows;
+  }
+};
+
+}  // namespace
+
+class CustomerDlgTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase() { CStatApp::PrepareProcess(); }
+
+  void windowTexts() {
+    Fixture f;
+    CCustomerDlg& dlg = f.Open();
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("添加客户"));
+    QStringList labels;
+    for (QLabel* l : dlg.findChildren<QLabel*>()) labels << l->text();
+    QCOMPARE(labels, (QStringList{QStringLiteral("客户名称"), QStringLiteral("单价"), QStringLiteral("元/㎡")}));
+    const std::pair<const char*, const char*> buttons[] = {{"addButton", "添加"}, {"modifyButton", "修改"},
+                                                           {"deleteButton", "删除"}, {"exportButton", "导出"},
+                                                           {"importButton", "导入"}};
+    for (auto [object, text] : buttons) {
+      QPushButton* b = Find<QPushButton>(dlg, object);
+      QCOMPARE(b->text(), QString::fromUtf8(text));
+      QVERIFY(b->isEnabled());
+      QVERIFY(b->isVisible());
+      // The text is not clipped.
+      QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->text()) + 8, object);
+    }
+    QTableWidget* list = f.list();
+    const int widths[3] = {50, 200, 200};
+    const char* titles[3] = {"序号", "客户名称", "默认单价(元/㎡)"};
+    for (int c = 0; c < 3; ++c) {
+      QCOMPARE(list->horizontalHeaderItem(c)->text(), QString::fromUtf8(titles[c]));
+      QCOMPARE(list->columnWidth(c), widths[c]);
+    }
+    QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    QVERIFY(list->showGrid());
+    QVERIFY(list->viewport()->width() >= 450);
+    QCOMPARE(list->rowCount(), 0);  // no file: an empty list, no message
+    QVERIFY(f.prompts.messages.isEmpty());
+    if (qEnvironmentVariableIsSet("TABULON_SCREENSHOT_DIR")) {
+      f.Add(QStringLiteral("张三"), QStringLiteral("12.5"));
+      f.Add(QStringLiteral("李四图文快印"), QStringLiteral("30"));
+      dlg.grab().save(qEnvironmentVariable("TABULON_SCREENSHOT_DIR") + QStringLiteral("/customer_dlg.png"));
+    }
+  }
+
+  void savesHoweverItCloses_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Enter in the name box") << QStringLiteral("enter");
+    QTest::newRow("Escape") << QStringLiteral("escape");
+    QTest::newRow("close box") << QStringLiteral("close");
+  }
+  void savesHoweverItCloses() {
+    QFETCH(QString, how);
+    Fixture f;
+    CCustomerDlg& dlg = f.Open();
+    f.Add(QStringLiteral("张三"), QStringLiteral("12.5"));
+    QCOMPARE(f.Rows(), QStringList{QStringLiteral("1|张三|12.50")});
+    QCOMPARE(f.name()->text(), QStringLiteral("张三"));  // the boxes keep their texts
+    QCOMPARE(f.price()->text(), QStringLiteral("12.5"));
+    QVERIFY(!std::filesystem::exists(f.file));  // written on closing only
+    if (how == QStringLiteral("enter")) {
+      QTest::keyClick(f.name(), Qt::Key_Return);
+    } else if (how == QStringLiteral("escape")) {
+      QTest::keyClick(f.list(), Qt::Key_Escape);
+    } else {
+      QVERIFY(dlg.close());
+    }
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(ReadBytes(f.file), kZhangSan + "\r\n12.50\r\n");
+    QVERIFY(f.prompts.messages.isEmpty());
+  }
+
+  void enterOnAButtonClicksIt() {
+    Fixture f;
+    CCustomerDlg& dlg = f.Open();
+    f.Type(f.name(), QStringLiteral("A"));
+    f.Type(f.price(), QStringLiteral("1"));
+    QPushButton* add = Find<QPushButton>(dlg, "addButton");
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Return);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(f.Rows(), QStringList{QStringLiteral("1|A|1.00")});
+  }
+
+  void addRefusesAndAccepts() {
+    Fixture f;
+    f.Open();
+    const struct {
+      const char* name;
+      const char* price;
+      const char* message;  // empty when the row is added
+      const char* row;
+    } steps[] = {
+        {"", "10", "客户名不能为空。", nullptr},
+        {"A", "", "单价不能为空。", nullptr},
+        {"A", "10", "", "1|A|10.00"},
+        {"A", "20", "已有重复的客户名称，请修改后再添加。", nullptr},
+        {"A ", "20", "", "2|A |20.00"},
+        {"a", "abc", "", "3|a|0.00"},
+        {" 张三", "7.5元", "", "4| 张三|7.50"},
+    };
+    QStringList rows;
+    for (const auto& s : steps) {
+      f.Add(QString::fromUtf8(s.name), QString::fromUtf8(s.price));
+      const QString message = f.prompts.TakeMessage();
+      QCOMPARE(message, QString::fromUtf8(s.message));
+      if (!message.isEmpty()) QCOMPARE(f.prompts.icons.takeFirst(), QMessageBox::NoIcon);
+      if (s.row) rows << QString::fromUtf8(s.row);
+      QCOMPARE(f.Rows(), rows);
+    }
+  }
+
+  void clickFillsBoxesAndModifyChangesTheFirstSelectedRow() {
+    const std::string stored = "A\r\n1\r\nB\r\n2\r\nC\r\n3\r\n";
+    Fixture f(&stored);
+    f.Open();
+    f.Click("modifyButton");
+    QCOMPARE(f.prompts.TakeMessage(), QStringLiteral("没有选中要修改的记录！"));
+
+    f.ClickRow(1);
+    QCOMPARE(f.name()->text(), QStringLiteral("B"));
+    QCOMPARE(f.price()->text(), QStringLiteral("2"));
+    f.ClickRow(2, Qt::ControlModifier);  // two rows selected; the click filled C's texts
+    QCOMPARE(f.name()->text(), QStringLiteral("C"));
+    f.Type(f.name(), QStringLiteral("B2"));
+    f.Type(f.price(), QStringLiteral("letters"));
+    f.Click("modifyButton");
+    QCOMPARE(f.Rows(), (QStringList{QStringLiteral("1|A|1"), QStringLiteral("2|B2|0.00"), QStringLiteral("3|C|3")}));
+    // Modify takes the name as typed, an empty one and a duplicate included.
+    f.Type(f.name(), QString());
+    f.Type(f.price(), QStringLiteral("4.567"));
+    f.Click("modifyButton");
+    QCOMPARE(f.Rows().at(1), QStringLiteral("2||4.57"));
+    QVERIFY(f.prompts.messages.isEmpty());
+  }
+
+  void deleteKeepsNumbersUntilTheNextOpening() {
+    const std::string stored = "A\r\n1\r\nB\r\n2\r\nC\r\n3\r\n";
+    Fixture f(&stored);
+    CCustomerDlg& dlg = f.Open();
+    f.list()->clearSelection();
+    f.Click("deleteButton");  // nothing selected: nothing happens
+    QCOMPARE(f.Rows().size(), 3);
+    f.ClickRow(1);
+    f.Click("deleteButton");
+    QCOMPARE(f.Rows(), (QStringList{QStringLiteral("1|A|1"), QStringLiteral("3|C|3")}));
+    f.Add(QStringLiteral("D"), QStringLiteral("4"));
+    QCOMPARE(f.Rows().last(), QStringLiteral("3|D|4.00"));
+    QVERIFY(dlg.close());
+    QCOMPARE(ReadBytes(f.file), "A\r\n1\r\nC\r\n3\r\nD\r\n4.00\r\n");
+    f.Open();
+    QCOMPARE(f.Rows(), (QStringList{QStringLiteral("1|A|1"), QStringLiteral("2|C|3"), QStringLiteral("3|D|4.00")}));
+  }
+
+  void exportCopiesTheStoredFile() {
+    Fixture f;
+    f.Open();
+    const auto target = f.dir / "客户信息导出.bak";
+    f.prompts.exportPath = Q(target);
+    f.Click("exportButton");
+    QCOMPARE(f.prompts.TakeMessage(), QStringLiteral("没有导出的数据。"));
+    QCOMPARE(f.prompts.exportAsked, 0);
+    // Rows added but never saved: there is no stored file to copy.
+    f.Add(QStringLiteral("A"), QStringLiteral("1"));
+    f.Click("exportButton");
+    QCOMPARE(f.prompts.TakeMessage(), QStringLiteral("导出失败！稍后再试。"));
+    QVERIFY(!std::filesystem::exists(target));
+    QVERIFY(f.dlg->close());
+
+    // The copy is the file as stored, without the edits of the open dialog.
+    const std::string saved = ReadBytes(f.file);
+    f.Open();
+    f.Add(QStringLiteral("B"), QStringLiteral("2"));
+    f.prompts.exportPath.clear();  // cancelled
+    f.Click("exportButton");
+    QVERIFY(f.prompts.messages.isEmpty());
+    f.prompts.exportPath = Q(target);
+    f.Click("exportButton");
+    QCOMPARE(f.prompts.TakeMessage(), QStringLiteral("导出成功！"));
+    QCOMPARE(ReadBytes(target), saved);
+    QCOMPARE(saved, "A\r\n1.00\r\n");
+  }
+
+  void importReplacesTheListAndReloads() {
+    const std::string stored = "A\r\n1\r\n";
+    Fixture f(&stored);
+    CCustomerDlg& dlg = f.Open();
+    f.Add(QStringLiteral("lost"), QStringLiteral("9"));
+    const auto bak = f.dir / "import.bak";
+    const std::string imported = kZhangSan + "\r\r\n12.50\r\r\nB\r\nnot checked\r\n";
+    WriteBytes(bak, imported);
+
+    f.prompts.importPath.clear();  // cancelled
+    f.Click("importButton");
+    QCOMPARE(f.prompts.importAsked, 1);
+    QVERIFY(f.prompts.messages.isEmpty());
+
+    f.prompts.importPath = Q(bak);
+    f.Click("importButton");
+    QCOMPARE(f.prompts.TakeMessage(), QStringLiteral("导入成功！"));
+    QCOMPARE(f.Rows(), (QStringList{QStringLiteral("1|张三|12.50"), QStringLiteral("2|B|not checked")}));
+    QCOMPARE(ReadBytes(f.file), imported);  // copied byte for byte
+    QVERIFY(dlg.close());
+    QCOMPARE(ReadBytes(f.file), kZhangSan + "\r\n12.50\r\nB\r\nnot checked\r\n");
+  }
+
+  void importRefusesWithoutTouchingTheList_data() {
+    QTest::addColumn<QString>("source");  // "self" for the stored file itself
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the stored file itself") << QStringLiteral("self") << QByteArray()
+                                            << QStringLiteral("导入失败！稍后再试。");
+    QTest::newRow("missing file") << QStringLiteral("gone.bak") << QByteArray()
+                                  << QStringLiteral("导入失败！稍后再试。");
+    QTest::newRow("binary") << QStringLiteral("picture.bak") << QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11)
+                            << QStringLiteral("导入失败！");
+  }
+  void importRefusesWithoutTouchingTheList() {
+    QFETCH(QString, source);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const std::string stored = "A\r\r\n1\r\r\n";
+    Fixture f(&stored);
+    CCustomerDlg& dlg = f.Open();
+    f.Add(QStringLiteral("B"), QStringLiteral("2"));
+    if (source == QStringLiteral("self")) {
+      f.prompts.importPath = Q(f.file);
+    } else {
+      f.prompts.importPath = Q(f.dir / source.toStdString());
+      if (!bytes.isEmpty()) WriteBytes(f.dir / source.toStdString(), bytes.toStdString());
+    }
+    f.Click("importButton");
+    const QString shown = f.prompts.TakeMessage();
+    QVERIFY2(shown.startsWith(message), qPrintable(shown));
+    if (!bytes.isEmpty()) {
+      QVERIFY2(shown.contains(source), qPrintable(shown));  // names the file
+      QCOMPARE(f.prompts.icons.last(), QMessageBox::Warning);
+    }
+    QCOMPARE(ReadBytes(f.file), stored);
+    QCOMPARE(f.Rows(), (QStringList{QStringLiteral("1|A|1"), QStringLiteral("2|B|2.00")}));
+    QVERIFY(dlg.close());
+  }
+
+  void failedSaveIsReportedAndKeepsTheOldFile() {
+    std::string stored;
+    for (int i = 0; i < 400; ++i) stored += "customer " + std::to_string(i) + "\r\n12.50\r\n";
+    Fixture f(&stored);
+    CCustomerDlg& dlg = f.Open();
+    f.Add(QStringLiteral("new"), QStringLiteral("1"));
+    {
+      test::FileSizeLimit limit(4096);
+      QVERIFY(limit.ok());
+      QVERIFY(dlg.close());
+    }
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(f.prompts.messages.size(), 1);
+    const QString shown = f.prompts.messages.first();
+    QVERIFY2(shown.contains(Q(f.file)), qPrintable(shown));
+    QVERIFY2(shown.contains(QString::fromStdString(ErrnoText(EFBIG))), qPrintable(shown));
+    QCOMPARE(f.prompts.icons.first(), QMessageBox::Warning);
+    QCOMPARE(ReadBytes(f.file), stored);
+  }
+
+  void storedFileThatCannotBeReadIsNotOverwrittenUnedited() {
+    const std::string stored(kMaxCustomerFileBytes + 10, 'x');
+    Fixture f(&stored);
+    CCustomerDlg& dlg = f.Open();
+    QCOMPARE(f.list()->rowCount(), 0);
+    QVERIFY(dlg.close());
+    QCOMPARE(std::filesystem::file_size(f.file), stored.size());
+    QVERIFY(f.prompts.messages.isEmpty());
+  }
+};
+
+QTEST_MAIN(CustomerDlgTest)
+#include "customer_dlg_test.moc"
