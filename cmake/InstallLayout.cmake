@@ -3,7 +3,11 @@
 # doc folder (Install.cmake), so a build finds its README the way an install does.
 set(TABULON_APP_ID "org.tabulon.Tabulon" CACHE STRING
   "Reverse-DNS id of the desktop entry, icon and metainfo")
-set(CMAKE_INSTALL_DOCDIR "share/doc/tabulon" CACHE PATH "Documentation (DOCDIR)")
+# An older build folder may hold an empty DOCDIR cached by a package's own
+# include(GNUInstallDirs); that would give share/doc/Tabulon.
+if(NOT CMAKE_INSTALL_DOCDIR)
+  set(CMAKE_INSTALL_DOCDIR "share/doc/tabulon" CACHE PATH "Documentation (DOCDIR)" FORCE)
+endif()
 include(GNUInstallDirs)
 
 # The program sees these folders relative to the prefix, however they were given.
