@@ -1,6 +1,9 @@
 #include "gui/print/print_frm.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QWidget>
@@ -26,13 +29,19 @@ QString FailureText(const QPrinter& printer, PaintOutcome outcome) {
   return text;
 }
 
+bool RunPrintDialog(QWidget* parent, QPrinter& printer) {
+  QPrintDialog dialog(&printer, parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
 }  // namespace
 
 CPrintFrm::CPrintFrm(PrintJob job, QWidget* owner)
     : m_job(std::move(job)),
       m_owner(owner),
       m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
-      m_report(ShowFailureBox) {
+      m_report(ShowFailureBox),
+      m_askPrint(RunPrintDialog) {
   setObjectName(QStringLiteral("printFrm"));
   // The job keeps its own margins from the paper's edges on every device.
   m_printer->setFullPage(true);
@@ -53,6 +62,15 @@ void CPrintFrm::ShowPreview(const QString& caption) {
   if (m_owner) m_dialog->setWindowIcon(m_owner->windowIcon());
   connect(m_dialog, &QPrintPreviewDialog::paintRequested, this, &CPrintFrm::Paint);
   connect(m_dialog, &QDialog::finished, this, &CPrintFrm::OnFinished);
+  // The dialog's own print button leaves the preview open when the print
+  // dialog is cancelled; ours closes it either way.
+  const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+  for (QAction* action : m_dialog->findChildren<QAction*>()) {
+    if (action->text() != printText) continue;
+    action->setObjectName(QStringLiteral("printAction"));
+    disconnect(action, &QAction::triggered, m_dialog, nullptr);
+    connect(action, &QAction::triggered, this, &CPrintFrm::PrintFromPreview);
+  }
   if (m_owner) m_owner->hide();
   m_dialog->showMaximized();
 }
@@ -64,6 +82,12 @@ void CPrintFrm::Paint(QPrinter* printer) {
     QWidget* parent = m_dialog && m_dialog->isVisible() ? static_cast<QWidget*>(m_dialog) : m_owner.data();
     m_report(parent, FailureText(*printer, outcome));
   }
+}
+
+void CPrintFrm::PrintFromPreview() {
+  if (!m_dialog) return;
+  if (m_askPrint && m_askPrint(m_dialog, *m_printer)) Paint(m_printer.get());
+  if (m_dialog) m_dialog->accept();
 }
 
 void CPrintFrm::OnFinished() {

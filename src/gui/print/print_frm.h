@@ -39,10 +39,17 @@ class CPrintFrm : public QObject {
   // start is reported.
   void Paint(QPrinter* printer);
 
+  // The preview's print button: the print dialog, then the job printed on the
+  // printer chosen there (laid out again for its paper); the preview closes
+  // afterwards, printed or cancelled.
+  void PrintFromPreview();
+
   // Replaces the message box that reports a failure (tests).
   void SetReportFailure(std::function<void(QWidget*, const QString&)> report) {
     m_report = std::move(report);
   }
+  // Replaces the print dialog (tests): true prints on the printer as it was left.
+  void SetAskPrint(std::function<bool(QWidget*, QPrinter&)> ask) { m_askPrint = std::move(ask); }
 
  Q_SIGNALS:
   // The preview has closed and the owner is shown again; the frame is deleted next.
@@ -56,6 +63,7 @@ class CPrintFrm : public QObject {
   std::unique_ptr<QPrinter> m_printer;
   QPointer<QPrintPreviewDialog> m_dialog;
   std::function<void(QWidget*, const QString&)> m_report;
+  std::function<bool(QWidget*, QPrinter&)> m_askPrint;
 };
 
 }  // namespace tabulon
