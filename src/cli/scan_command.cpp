@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/output_text.h"
+#include "cli/print_pdf.h"
 #include "core/export/excel_export.h"
 #include "core/export/export_from_table.h"
 #include "core/export/text_export.h"
@@ -24,18 +25,21 @@ namespace {
 const char kUsage[] =
     "Usage: tabulon-cli scan [--subfolders] [--price TEXT] [--unit cm|m|inch]\n"
     "         [--area-decimals N] [--amount-decimals N] [--merge none|size|folder]\n"
-    "         [--format table|json|txt|xlsx] [--customer NAME] [--output FILE] FOLDER\n"
+    "         [--format table|json|txt|xlsx|pdf] [--customer NAME] [--output FILE]\n"
+    "         [--paper A4|A3|A5|Letter] [--landscape] FOLDER\n"
     "Scans FOLDER as the scan page does and writes the table. Settings not given\n"
     "come from Config.dat; the unit price is 50.00 unless given.\n"
     "table: the 13 shown columns tab-separated with a title line and a totals line\n"
     "(bytes that are not UTF-8 as \\xHH); json: {\"columns\", \"rows\" (15 texts\n"
     "each), \"totals\"} with such bytes as \\udcHH (surrogateescape);\n"
     "txt: the text export (GB18030, CR LF) of the columns shown in the window;\n"
-    "xlsx: the workbook export of those columns (needs --output).\n"
+    "xlsx: the workbook export of those columns (needs --output);\n"
+    "pdf: the printed pages, title, footer and row height from Config.dat\n"
+    "(needs --output; --paper and --landscape choose the sheet, A4 upright by default).\n"
     "Exit status: 0 done, 1 the folder cannot be read or the output not written,\n"
     "2 bad usage.\n";
 
-enum class Format { kTable, kJson, kText, kWorkbook };
+enum class Format { kTable, kJson, kText, kWorkbook, kPdf };
 
 struct Options {
   std::string folder;
@@ -47,6 +51,7 @@ struct Options {
   Format format = Format::kTable;
   std::string customer;
   std::string output;
+  PdfPage page;
 };
 
 int UsageError(const std::string& message) {
@@ -113,9 +118,14 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
       else if (v == "json") o.format = Format::kJson;
       else if (v == "txt") o.format = Format::kText;
       else if (v == "xlsx") o.format = Format::kWorkbook;
+      else if (v == "pdf") o.format = Format::kPdf;
       else return UsageError("unknown format '" + v + "'");
     } else if (options && a == "--customer") {
       if (!value(o.customer)) return UsageError("--customer needs a name");
+    } else if (options && a == "--paper") {
+      if (!value(v) || !ParsePaperName(v, o.page.paper)) return UsageError("--paper needs A4, A3, A5 or Letter");
+    } else if (options && a == "--landscape") {
+      o.page.landscape = true;
     } else if (options && a == "--output") {
       if (!value(o.output) || o.output.empty()) return UsageError("--output needs a file name");
     } else if (options && a.size() > 1 && a[0] == '-') {
@@ -129,6 +139,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
   }
   if (!haveFolder || o.folder.empty()) return UsageError("no folder given");
   if (o.format == Format::kWorkbook && o.output.empty()) return UsageError("xlsx needs --output FILE");
+  if (o.format == Format::kPdf && o.output.empty()) return UsageError("pdf needs --output FILE");
   return std::nullopt;
 }
 
@@ -226,8 +237,9 @@ int RunScanCommand(const std::vector<std::string>& args) {
   table.FinishBatch(merge);
 
   // The exports take the columns the window shows, as the window's export does.
-  if (o.format == Format::kText || o.format == Format::kWorkbook) {
+  if (o.format == Format::kText || o.format == Format::kWorkbook || o.format == Format::kPdf) {
     ExportTable exported = ExportTableFromResultTable(table, settings.columnWidths, o.customer);
+    if (o.format == Format::kPdf) return WriteScanPdf(exported, settings, o.page, o.output);
     if (o.format == Format::kText && o.output.empty()) {
       std::string bytes = BuildTextExport(exported);
       std::fwrite(bytes.data(), 1, bytes.size(), stdout);

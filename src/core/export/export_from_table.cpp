@@ -1,5 +1,6 @@
 #include "core/export/export_from_table.h"
 
+#include "core/table/result_columns.h"
 #include "core/text/gb18030.h"
 
 namespace tabulon {
@@ -11,6 +12,7 @@ ExportTable ExportTableFromResultTable(const ResultTable& table, const std::arra
     if (c > 0 && widths[static_cast<std::size_t>(c - 1)] <= 0) continue;
     out.columns.push_back(c);
     out.titles.push_back(table.ColumnTitle(c));
+    out.widths.push_back(c == 0 ? kResultColumns[0].initialWidth : widths[static_cast<std::size_t>(c - 1)]);
   }
   out.rows.resize(table.rowCount());
   for (std::size_t r = 0; r < table.rowCount(); ++r) {

@@ -11,6 +11,7 @@ namespace tabulon {
 struct ExportTable {
   std::vector<int> columns;          // exported columns (ResultColumn 0..12), in order
   std::vector<std::string> titles;   // their current titles, one per exported column
+  std::vector<int> widths = {};      // their widths in the list, in screen pixels (printing)
   std::vector<std::vector<std::string>> rows;  // per row, one text per exported column
   std::string totalQuantity;         // the totals as the labels show them
   std::string totalArea;

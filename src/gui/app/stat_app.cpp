@@ -2,6 +2,9 @@
 
 #include <QFont>
 #include <QImageReader>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QSocketNotifier>
 
 #include <sys/socket.h>
@@ -14,6 +17,7 @@
 
 #include "core/app/command_line.h"
 #include "core/settings/settings_dir.h"
+#include "qtprint/font_faces.h"
 
 namespace tabulon {
 
@@ -35,6 +39,11 @@ CStatApp::CStatApp(int& argc, char** argv) : QApplication(argc, argv) {
   PrepareProcess();
   setApplicationName(QStringLiteral("tabulon"));
   setApplicationVersion(QStringLiteral(TABULON_VERSION));
+  // Qt's own dialogs (print preview, print dialog, file dialogs) in Chinese too.
+  auto* translator = new QTranslator(this);
+  if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    installTranslator(translator);
   // QApplication has removed its own options from argv by now. The raw bytes are
   // used: arguments() would turn a name that is not UTF-8 into U+FFFD.
   std::vector<std::string> args(argv, argv + argc);
@@ -61,13 +70,7 @@ void CStatApp::PrepareProcess() {
   // Qt has set the user's locale; C libraries would then write "1234,5" into files.
   std::setlocale(LC_NUMERIC, "C");
 
-  // fontconfig maps these names to Latin faces; map them to faces with the glyphs.
-  QFont::insertSubstitutions(QStringLiteral("宋体"),
-                             {QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Micro Hei")});
-  QFont::insertSubstitutions(QStringLiteral("SimSun"),
-                             {QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Micro Hei")});
-  QFont::insertSubstitutions(QStringLiteral("黑体"), {QStringLiteral("WenQuanYi Micro Hei")});
-  QFont::insertSubstitutions(QStringLiteral("SimHei"), {QStringLiteral("WenQuanYi Micro Hei")});
+  InstallFontSubstitutions();
 
   QFont font(QStringLiteral("WenQuanYi Micro Hei"), 9);
   font.setStyleHint(QFont::SansSerif);

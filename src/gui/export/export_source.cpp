@@ -21,6 +21,7 @@ ExportTable BuildExportTable(const QTableView& view, const std::array<QString, 3
     if (view.isColumnHidden(c) || view.columnWidth(c) <= 0) continue;
     table.columns.push_back(c);
     table.titles.push_back(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+    table.widths.push_back(view.columnWidth(c));
   }
 
   const int rowCount = model->rowCount();

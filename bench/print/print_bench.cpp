@@ -1,0 +1,136 @@
+// Printing a 10,000-row table: laying the job out, writing the PDF, opening the
+// print preview and paging through it (offscreen).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/print/print_from_table.h"
+#include "core/table/result_columns.h"
+#include "gui/app/stat_app.h"
+#include "gui/print/print_command.h"
+#include "gui/print/print_frm.h"
+#include "qtprint/pdf_output.h"
+
+namespace tabulon {
+namespace {
+
+constexpr int kRows = 10000;
+
+// All 13 columns, narrowed so that the table fits an A4 page.
+PrintJobInput Input() {
+  PrintJobInput in;
+  for (int c = 0; c < kVisibleColumnCount; ++c) {
+    in.table.columns.push_back(c);
+    in.table.titles.emplace_back(kResultColumns[static_cast<std::size_t>(c)].title);
+    in.table.widths.push_back(c == 0 ? 40 : 56);
+  }
+  for (int r = 0; r < kRows; ++r) {
+    in.table.rows.push_back({std::to_string(r + 1), "2026-12-12 客户照片", "IMG_" + std::to_string(100000 + r) + ".jpg",
+                             "4.84", "25.40", "38.10", "1", "3000*4500", "300", "24", "0.0968", "50.00",
+                             "/home/shop/orders/2026-12-12 客户照片"});
+  }
+  in.table.totalAmount = "48400.00";
+  in.table.totalQuantity = "10000";
+  in.table.totalArea = "968.0000";
+  in.table.customerName = "星光影楼";
+  in.title = "冲印对账单";
+  in.footer = "某某图文 电话 0755-1234567";
+  return in;
+}
+
+const PrintJobInput& SharedInput() {
+  static const PrintJobInput input = Input();
+  return input;
+}
+
+// A canvas that measures the sample text as the Qt canvas does and draws nothing.
+class NullCanvas : public PrintCanvas {
+ public:
+  int TextHeight(const PrintFont&, std::string_view) override { return 37; }
+  void DrawText(const PrintRect&, std::string_view, const PrintFont&, PrintAlign) override { ++texts; }
+  void DrawLine(int, int, int, int) override {}
+  long texts = 0;
+};
+
+void BM_BuildAndLayOut(benchmark::State& state) {
+  int pages = 0;
+  for (auto _ : state) {
+    PrintJob job = BuildPrintJob(SharedInput());
+    NullCanvas canvas;
+    pages = job.LayOutPages(canvas, 2100, 2970);
+    benchmark::DoNotOptimize(job);
+  }
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_BuildAndLayOut)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WritePdf(benchmark::State& state) {
+  int pages = 0;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    PrintJob job = BuildPrintJob(SharedInput());
+    std::string pdf = BuildPrintPdf(job, {}, SharedInput().title, &pages);
+    bytes = pdf.size();
+    benchmark::DoNotOptimize(pdf);
+  }
+  state.counters["pages"] = pages;
+  state.counters["MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_WritePdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// From the print command to the preview showing its pages.
+void BM_OpenPreview(benchmark::State& state) {
+  QWidget window;
+  window.show();
+  int pages = 0;
+  for (auto _ : state) {
+    CPrintFrm* frame = RunPrintCommand(SharedInput(), &window);
+    auto* preview = frame->dialog()->findChild<QPrintPreviewWidget*>();
+    QApplication::processEvents();
+    pages = preview->pageCount();
+    state.PauseTiming();
+    frame->dialog()->reject();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_OpenPreview)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// One step to the next page in the open preview, painted.
+void BM_PreviewNextPage(benchmark::State& state) {
+  QWidget window;
+  window.show();
+  CPrintFrm* frame = RunPrintCommand(SharedInput(), &window);
+  auto* preview = frame->dialog()->findChild<QPrintPreviewWidget*>();
+  QApplication::processEvents();
+  int page = 1;
+  for (auto _ : state) {
+    page = page % preview->pageCount() + 1;
+    preview->setCurrentPage(page);
+    frame->dialog()->repaint();
+    QApplication::processEvents();
+  }
+  frame->dialog()->reject();
+  QApplication::processEvents();
+}
+BENCHMARK(BM_PreviewNextPage)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
+
+}  // namespace
+}  // namespace tabulon
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  tabulon::CStatApp::PrepareProcess();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

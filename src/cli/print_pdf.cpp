@@ -1,0 +1,44 @@
+#include "cli/print_pdf.h"
+
+#include <QGuiApplication>
+
+#include <clocale>
+#include <cstdio>
+#include <memory>
+
+#include "cli/commands.h"
+#include "qtprint/font_faces.h"
+
+namespace tabulon::cli {
+
+bool ParsePaperName(const std::string& text, PaperName& paper) {
+  if (text == "A4") paper = PaperName::A4;
+  else if (text == "A3") paper = PaperName::A3;
+  else if (text == "A5") paper = PaperName::A5;
+  else if (text == "Letter") paper = PaperName::Letter;
+  else return false;
+  return true;
+}
+
+int WriteScanPdf(const ExportTable& table, const MainSettings& settings, const PdfPage& page,
+                 const std::string& output) {
+  // Fonts and the PDF writer need a QGuiApplication; the offscreen platform
+  // needs no display, whatever QT_QPA_PLATFORM says.
+  static int argc = 3;
+  static char arg0[] = "tabulon-cli", arg1[] = "-platform", arg2[] = "offscreen";
+  static char* argv[] = {arg0, arg1, arg2, nullptr};
+  std::unique_ptr<QGuiApplication> app;
+  if (!QGuiApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  InstallFontSubstitutions();
+
+  PrintJobInput input{table, settings.printTitle, settings.printFooter, settings.printLineHeight};
+  Status written = WritePrintPdf(input, page, output);
+  if (!written) {
+    std::fprintf(stderr, "tabulon-cli scan: %s\n", written.message.c_str());
+    return kExitSomeFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace tabulon::cli
