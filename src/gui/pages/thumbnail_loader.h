@@ -44,6 +44,8 @@ class ThumbnailLoader : public QObject {
   // On the GUI thread, for the generation that is current when the tile was drawn.
   void tileReady(quint64 generation, int index, const QImage& tile);
 
+
+ public:
   // The queue and generation the workers share; outlives the loader.
   struct Shared;
 
