@@ -42,7 +42,8 @@ int HexValue(char c) {
   return -1;
 }
 
-// %XX sequences become bytes; a malformed one stays as it is. False for a NUL byte.
+// %XX sequences become bytes; a malformed one stays as it is. False for a NUL
+// byte, raw or encoded: no path holds one.
 bool PercentDecode(std::string_view text, std::string& out) {
   out.clear();
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -57,6 +58,7 @@ bool PercentDecode(std::string_view text, std::string& out) {
         continue;
       }
     }
+    if (text[i] == '\0') return false;
     out.push_back(text[i]);
   }
   return true;
@@ -128,7 +130,7 @@ std::string UserDirFromConfig(std::string_view text, std::string_view name,
       if (line[i] == '\\' && i + 1 < line.size()) ++i;
       value.push_back(line[i]);
     }
-    if (!closed) continue;
+    if (!closed || value.find('\0') != std::string::npos) continue;
     found = WithoutTrailingSlashes(value);  // the last assignment wins, as in a shell
   }
   return found;

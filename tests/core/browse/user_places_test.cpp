@@ -12,6 +12,7 @@ namespace tabulon {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 TEST(UserDirFromConfig, ReadsTheValueOfOneKey) {
   const std::string home = "/home/u";
@@ -39,6 +40,8 @@ TEST(UserDirFromConfig, ReadsTheValueOfOneKey) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(UserDirFromConfig(c.text, c.name, home), c.folder);
   }
+  // A NUL byte would cut the path short wherever it is used: such a value is no folder.
+  EXPECT_EQ(UserDirFromConfig("XDG_DESKTOP_DIR=\"/a\0b\""s, "DESKTOP", home), "");
 }
 
 TEST(ParseGtkBookmarks, KeepsLocalFileAddressesDecoded) {
@@ -49,10 +52,12 @@ TEST(ParseGtkBookmarks, KeepsLocalFileAddressesDecoded) {
       "file://localhost/srv/z/\r\n"
       "file:///a%2\n"
       "file:///nul%00byte\n"
+      "file:///raw\0nul\n"
       "file:///%B2%E2 GBK\n"
       "file://\n"
-      "file:///";
+      "file:///"s;
   std::vector<Bookmark> b = ParseGtkBookmarks(text);
+  ASSERT_NE(text.find('\0'), std::string::npos);
   ASSERT_EQ(b.size(), 5u);
   EXPECT_EQ(b[0].path, "/home/u/Photos Old");
   EXPECT_EQ(b[0].label, "Old photos");
