@@ -361,13 +361,17 @@ class BrowsePageTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(p.model().drawnCount(), 1, kWaitMs);
     auto* box = test::Find<QCheckBox>(*p.page, "browseThumbnailBox");
     QVERIFY(box->isChecked());
+    QSignalSpy switched(p.page.get(), &CBrowsePageDlg::thumbnailsSwitched);
     box->setChecked(false);
     QVERIFY(!p.page->ShowsThumbnails());
+    QCOMPARE(switched.count(), 1);
+    QCOMPARE(switched.last().at(0).toBool(), false);
     QCOMPARE(p.page->pictureList()->viewMode(), QListView::ListMode);
     QVERIFY(!p.model().index(0).data(Qt::DecorationRole).isValid());
     QCOMPARE(p.model().index(0).data().toString(), QStringLiteral("a.png"));
     p.page->SetShowThumbnails(true);
     QVERIFY(box->isChecked());
+    QCOMPARE(switched.count(), 2);
     QCOMPARE(p.page->pictureList()->viewMode(), QListView::IconMode);
     QCOMPARE(p.Tile(0).pixelColor(50, 45), QColor(Qt::red));
     QCOMPARE(p.model().drawnCount(), 1);

@@ -148,7 +148,7 @@ void CBrowsePageDlg::BuildControls() {
   page->addWidget(m_tree);
   page->addLayout(right, 1);
 
-  SetShowThumbnails(true);
+  ApplyViewMode();
   m_countLabel->setText(QStringLiteral("共%1个文件").arg(0));
 
   connect(m_tree, &CFolderTree::folderSelected, this,
@@ -156,7 +156,10 @@ void CBrowsePageDlg::BuildControls() {
   connect(m_addButton, &QToolButton::clicked, this, &CBrowsePageDlg::AddSelectedPictures);
   connect(m_selectAllButton, &QToolButton::clicked, this, &CBrowsePageDlg::SelectAll);
   connect(m_refreshButton, &QToolButton::clicked, this, &CBrowsePageDlg::Refresh);
-  connect(m_thumbBox, &QCheckBox::toggled, this, &CBrowsePageDlg::SetShowThumbnails);
+  connect(m_thumbBox, &QCheckBox::toggled, this, [this](bool on) {
+    ApplyViewMode();
+    Q_EMIT thumbnailsSwitched(on);
+  });
   connect(m_list, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
     if (index.isValid()) AddSelectedPictures();
   });
@@ -207,7 +210,7 @@ void CBrowsePageDlg::SetThumbnailSize(QSize box) {
                      : box == kSmallTiles ? "browseSmallTiles" : "browseMediumTiles";
   if (auto* action = m_sizeMenu->findChild<QAction*>(QString::fromLatin1(name)))
     action->setChecked(true);
-  SetShowThumbnails(ShowsThumbnails());  // lays the list out for the new size
+  ApplyViewMode();  // lays the list out for the new size
   ListFolderPictures(m_folderPath);
 }
 
@@ -224,11 +227,11 @@ void CBrowsePageDlg::SelectAll() {
 
 bool CBrowsePageDlg::ShowsThumbnails() const { return m_thumbBox->isChecked(); }
 
-void CBrowsePageDlg::SetShowThumbnails(bool on) {
-  if (m_thumbBox->isChecked() != on) {
-    m_thumbBox->setChecked(on);  // comes back here through toggled
-    return;
-  }
+// Only the view changes: drawn tiles stay in the cache.
+void CBrowsePageDlg::SetShowThumbnails(bool on) { m_thumbBox->setChecked(on); }
+
+void CBrowsePageDlg::ApplyViewMode() {
+  const bool on = ShowsThumbnails();
   m_model->SetShowTiles(on);
   if (on) {
     m_list->setViewMode(QListView::IconMode);

@@ -92,12 +92,15 @@ class CBrowsePageDlg : public QWidget {
   void folderListed(int count);
   // After the sink got the pictures of one add.
   void picturesAdded(int count);
+  // The "缩略图" switch was turned (by the user or by SetShowThumbnails).
+  void thumbnailsSwitched(bool on);
 
  private:
   void BuildControls();
   void OnListing(quint64 generation, const std::string& folder, std::vector<ListedName> names);
   void HandOver(std::vector<ScannedPicture> measured);
   void SetMeasuring(bool on);
+  void ApplyViewMode();
 
   BrowsePageInputs m_inputs;
   std::shared_ptr<PostTarget> m_target;
