@@ -26,6 +26,7 @@
 #include "gui/pages/thumbnail_loader.h"
 #include "gui/pages/thumbnail_tile.h"
 #include "gui/pages/worker_post.h"
+#include "support/exif_thumbnail_writer.h"
 #include "support/gui_fixture.h"
 #include "support/temp_dir.h"
 
@@ -40,14 +41,18 @@ constexpr int kWaitMs = 20000;
 const QColor kGrey(0xC0, 0xC0, 0xC0);
 
 // A picture of one colour, encoded by Qt and written under raw name bytes.
-void WritePicture(const fs::path& path, QSize size, QColor color, const char* format = "PNG") {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(color);
+std::string Encode(const QImage& image, const char* format) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, format)) qFatal("cannot encode %s", format);
-  test::WriteBytes(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  return bytes.toStdString();
+}
+
+void WritePicture(const fs::path& path, QSize size, QColor color, const char* format = "PNG") {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(color);
+  test::WriteBytes(path, Encode(image, format));
 }
 
 QStringList L(std::initializer_list<const char*> texts) {
@@ -165,6 +170,27 @@ class BrowsePageTest : public QObject {
       for (int y = 1; y < 89; y += 11)
         for (int x = 1; x < 99; x += 7) QCOMPARE(blank.pixelColor(x, y), QColor(Qt::white));
     }
+  }
+
+  void exifThumbnailWhenLargeEnough() {
+    test::TempDir dir;
+    QImage main(600, 400, QImage::Format_RGB32);
+    main.fill(Qt::red);
+    // A camera's 4:3 thumbnail of a 3:2 picture: black bars above and below.
+    QImage thumb(160, 120, QImage::Format_RGB32);
+    thumb.fill(Qt::black);
+    for (int y = 6; y < 114; ++y)
+      for (int x = 0; x < 160; ++x) thumb.setPixelColor(x, y, Qt::blue);
+    test::WriteBytes(dir / "camera.jpg",
+                     test::WithApp1(Encode(main, "JPEG"), test::ExifWithThumbnail(Encode(thumb, "JPEG"))));
+
+    // 100 x 90: drawn 100 x 66 at (0, 12) from the thumbnail, bars cut away.
+    QImage medium = DrawTile(dir / "camera.jpg", {100, 90});
+    for (int y : {12, 45, 77}) QVERIFY(Near(medium.pixelColor(50, y), Qt::blue));
+    QCOMPARE(medium.pixelColor(50, 11), QColor(Qt::white));
+    // 200 x 180 needs more pixels than the thumbnail has: the picture is decoded.
+    QImage large = DrawTile(dir / "camera.jpg", {200, 180});
+    QVERIFY(Near(large.pixelColor(100, 90), Qt::red));
   }
 
   void listingFilterCountAndTiles() {

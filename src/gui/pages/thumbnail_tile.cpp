@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include "core/browse/exif_thumbnail.h"
 #include "gui/app/path_io.h"
 
 namespace tabulon {
@@ -27,6 +28,34 @@ void DrawFrame(QImage& tile) {
   QPainter painter(&tile);
   painter.setPen(QColor(0xC0, 0xC0, 0xC0));
   painter.drawRect(0, 0, tile.width() - 1, tile.height() - 1);
+}
+
+// The APP1 block with the EXIF thumbnail is at most 64 KiB and comes first.
+constexpr qint64 kHeadBytes = 128 * 1024;
+
+// The camera's own thumbnail of a JPEG, cut to the picture's proportions (a 3:2
+// picture is padded into a 4:3 thumbnail), when it is large enough for the tile
+// and plainly shows the same picture; else null.
+QImage ExifThumbnail(const QByteArray& head, QSize stored, QRect target) {
+  const std::string bytes =
+      ExifThumbnailFromJpeg(std::string_view(head.constData(), static_cast<std::size_t>(head.size())));
+  if (bytes.empty()) return {};
+  QImage thumb = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                  static_cast<int>(bytes.size()), "JPEG");
+  if (thumb.isNull()) return {};
+  const double pictureAspect = static_cast<double>(stored.width()) / stored.height();
+  const double thumbAspect = static_cast<double>(thumb.width()) / thumb.height();
+  if (thumbAspect > pictureAspect * 1.4 || thumbAspect < pictureAspect / 1.4) return {};
+  QRect crop = thumb.rect();
+  if (thumbAspect > pictureAspect * 1.01) {
+    const int w = qRound(thumb.height() * pictureAspect);
+    crop = QRect((thumb.width() - w) / 2, 0, w, thumb.height());
+  } else if (thumbAspect < pictureAspect / 1.01) {
+    const int h = qRound(thumb.width() / pictureAspect);
+    crop = QRect(0, (thumb.height() - h) / 2, thumb.width(), h);
+  }
+  if (crop.width() < target.width() || crop.height() < target.height()) return {};
+  return thumb.copy(crop).scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace
@@ -55,6 +84,8 @@ QImage ComposeTile(const QImage& decoded, QSize storedSize, QSize box) {
 QImage DrawTile(const std::filesystem::path& path, QSize box) {
   std::unique_ptr<QFile> file = OpenFileForReading(path);
   if (!file) return BlankTile(box);
+  const QByteArray head = file->read(kHeadBytes);
+  if (!file->seek(0)) return BlankTile(box);
   QImageReader reader(file.get());
   // Tiles show the stored orientation, as the table's sizes do.
   reader.setAutoTransform(false);
@@ -62,6 +93,10 @@ QImage DrawTile(const std::filesystem::path& path, QSize box) {
   if (stored.isValid() && !stored.isEmpty()) {
     const QRect target = TileRect(stored, box);
     if (target.isEmpty()) return BlankTile(box);  // a sliver too thin to show
+    if (reader.format() == "jpeg") {
+      QImage thumb = ExifThumbnail(head, stored, target);
+      if (!thumb.isNull()) return ComposeTile(thumb, stored, box);
+    }
     // JPEG decodes at 1/2 to 1/8 scale directly; other formats decode, then scale.
     if (target.width() < stored.width() || target.height() < stored.height())
       reader.setScaledSize(target.size());

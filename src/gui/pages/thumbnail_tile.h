@@ -25,7 +25,8 @@ QImage BlankTile(QSize box);
 QImage ComposeTile(const QImage& decoded, QSize storedSize, QSize box);
 
 // Opens the file through a descriptor, decodes it at the tile size and draws
-// the tile. Any thread.
+// the tile. A JPEG whose EXIF thumbnail is at least as large as the drawn
+// picture and has its proportions is drawn from that thumbnail. Any thread.
 QImage DrawTile(const std::filesystem::path& path, QSize box);
 
 }  // namespace tabulon
