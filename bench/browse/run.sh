@@ -14,6 +14,9 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build" --parallel "$(nproc)" --target bench_browse_gui >/dev/null
 bench="$root/build/bin/bench_browse_gui"
 export QT_QPA_PLATFORM=offscreen
+# Debian's python3 carries python3-pil; a python3 of the user's own may not.
+py=python3
+[ -x /usr/bin/python3 ] && py=/usr/bin/python3
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tabulon-browse-bench-XXXXXX")
 share="$work/share"
@@ -26,7 +29,7 @@ run_set() {  # FOLDER
   cat "$folder"/IMG_*.JPG >/dev/null  # every run reads from the page cache
   "$bench" "$folder" --workers 1 2>/dev/null
   "$bench" "$folder" --workers 0 2>/dev/null
-  python3 "$root/bench/browse/pillow_loop.py" "$folder" 100 90
+  "$py" "$root/bench/browse/pillow_loop.py" "$folder" 100 90
   if command -v vipsthumbnail >/dev/null; then
     local out start end
     out=$(mktemp -d "$work/vips-XXXXXX")
@@ -37,8 +40,8 @@ run_set() {  # FOLDER
   fi
 }
 
-python3 "$root/bench/browse/make_corpus.py" "$work/exif" "$count"
-python3 "$root/bench/browse/make_corpus.py" "$work/plain" "$countPlain" --no-thumbnail
+"$py" "$root/bench/browse/make_corpus.py" "$work/exif" "$count"
+"$py" "$root/bench/browse/make_corpus.py" "$work/plain" "$countPlain" --no-thumbnail
 echo "== $count files with EXIF thumbnails, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 run_set "$work/exif"
 echo "== $countPlain files without EXIF thumbnails, load $(cut -d' ' -f1-3 /proc/loadavg)"
