@@ -218,6 +218,28 @@ class BrowsePageTest : public QObject {
     QCOMPARE(p.CountText(), QStringLiteral("共0个文件"));
   }
 
+  void cacheBoundedInBytesDrawsEvictedTilesAgain() {
+    test::TempDir dir;
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    for (int i = 0; i < 3; ++i) WritePicture(dir / ("t" + std::to_string(i) + ".png"), {40, 30}, colours[i]);
+    Page p({}, 1);  // one worker: the tiles arrive in list order, the first is let go first
+    const qsizetype tile = 100 * 90 * 4;
+    p.model().SetCacheBytes(2 * tile);
+    QVERIFY(p.List(dir.path().string()));
+    QTRY_COMPARE_WITH_TIMEOUT(p.model().drawnCount(), 3, kWaitMs);
+    QVERIFY(p.model().cacheBytes() <= 2 * tile);
+    // The first tile was let go; showing it asks for it again, and it comes back right.
+    QSignalSpy shown(&p.model(), &PictureListModel::tileShown);
+    QImage first = p.Tile(0);
+    QCOMPARE(first.pixelColor(50, 45), QColor(Qt::white));  // the stand-in while it is drawn
+    QCOMPARE(p.model().drawnCount(), 2);
+    QVERIFY(shown.wait(kWaitMs));
+    QCOMPARE(shown.last().at(0).toInt(), 0);
+    QCOMPARE(p.model().drawnCount(), 3);
+    QCOMPARE(p.Tile(0).pixelColor(50, 45), QColor(Qt::red));
+    QVERIFY(p.model().cacheBytes() <= 2 * tile);
+  }
+
   void nameThatIsNotUtf8() {
     test::TempDir dir;
     const std::string gbk = "\xb2\xe2\xca\xd4.png";
