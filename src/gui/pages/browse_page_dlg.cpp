@@ -1,0 +1,306 @@
+#include "gui/pages/browse_page_dlg.h"
+
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "core/browse/folder_listing.h"
+#include "core/scan/scan_paths.h"
+#include "gui/app/path_io.h"
+#include "gui/pages/folder_tree.h"
+#include "gui/pages/picture_list_model.h"
+#include "gui/pages/thumbnail_loader.h"
+#include "gui/pages/worker_post.h"
+
+namespace tabulon {
+namespace {
+
+constexpr int kTreeWidth = 220;
+
+QToolButton* MakeButton(const QString& text, QStyle::StandardPixmap icon, const char* name,
+                        QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setText(text);
+  button->setIcon(parent->style()->standardIcon(icon));
+  button->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+  button->setAutoRaise(true);
+  return button;
+}
+
+// The label of a folder's rows: its last path component ("" for "/").
+std::string LastComponent(const std::string& folder) {
+  const std::size_t slash = folder.rfind('/');
+  return slash == std::string::npos ? folder : folder.substr(slash + 1);
+}
+
+std::vector<ScannedPicture> Measure(const std::string& folder, const std::vector<std::string>& names,
+                                    const std::atomic<bool>* cancel) {
+  std::vector<ScannedPicture> measured;
+  const std::string label = LastComponent(folder);
+  for (const std::string& name : names) {
+    if (cancel && cancel->load(std::memory_order_relaxed)) break;
+    ScannedPicture picture;
+    if (!MeasurePicture(std::filesystem::path(JoinPath(folder, name)), picture.info)) continue;
+    picture.folderLabel = label;
+    picture.fileName = name;
+    picture.folderPath = folder;
+    measured.push_back(std::move(picture));
+  }
+  return measured;
+}
+
+}  // namespace
+
+CBrowsePageDlg::CBrowsePageDlg(BrowsePageInputs inputs, QWidget* parent)
+    : QWidget(parent),
+      m_inputs(std::move(inputs)),
+      m_target(std::make_shared<PostTarget>(this)),
+      m_loader(new ThumbnailLoader(m_inputs.thumbnailWorkers, this)),
+      m_model(new PictureListModel(m_loader, this)) {
+  setObjectName(QStringLiteral("browsePage"));
+  BuildControls();
+}
+
+CBrowsePageDlg::~CBrowsePageDlg() {
+  m_target->Detach();
+  if (m_listCancel) m_listCancel->store(true);
+  if (m_measureCancel) m_measureCancel->store(true);
+  m_loader->Cancel();
+}
+
+void CBrowsePageDlg::BuildControls() {
+  std::vector<UserPlace> places =
+      m_inputs.places ? *m_inputs.places : CollectUserPlaces(PlaceEnvironment::FromProcess());
+  m_tree = new CFolderTree(std::move(places), this);
+  m_tree->setFixedWidth(kTreeWidth);
+
+  m_list = new QListView(this);
+  m_list->setObjectName(QStringLiteral("pictureList"));
+  m_list->setModel(m_model);
+  m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_list->setUniformItemSizes(true);
+  // Names of a big folder are laid out in slices, so the window keeps answering.
+  m_list->setLayoutMode(QListView::Batched);
+  m_list->setBatchSize(500);
+
+  m_addButton = MakeButton(QStringLiteral("添加选中的图片"), QStyle::SP_DialogApplyButton,
+                           "browseAddButton", this);
+  m_selectAllButton = MakeButton(QStringLiteral("全选"), QStyle::SP_DialogYesButton,
+                                 "browseSelectAllButton", this);
+  m_refreshButton = MakeButton(QStringLiteral("刷新"), QStyle::SP_BrowserReload,
+                               "browseRefreshButton", this);
+  m_sizeButton = MakeButton(QString(), QStyle::SP_FileDialogContentsView, "browseSizeButton", this);
+  m_sizeButton->setPopupMode(QToolButton::InstantPopup);
+  m_sizeMenu = new QMenu(m_sizeButton);
+  m_sizeMenu->setObjectName(QStringLiteral("browseSizeMenu"));
+  auto* sizes = new QActionGroup(m_sizeMenu);
+  const struct {
+    const char* text;
+    QSize box;
+    const char* name;
+  } kSizes[] = {{"大图标", kLargeTiles, "browseLargeTiles"},
+                {"中图标", kMediumTiles, "browseMediumTiles"},
+                {"小图标", kSmallTiles, "browseSmallTiles"}};
+  for (const auto& s : kSizes) {
+    QAction* action = m_sizeMenu->addAction(QString::fromUtf8(s.text));
+    action->setObjectName(QString::fromLatin1(s.name));
+    action->setCheckable(true);
+    action->setChecked(s.box == m_box);
+    sizes->addAction(action);
+    const QSize box = s.box;
+    connect(action, &QAction::triggered, this, [this, box] { SetThumbnailSize(box); });
+  }
+  m_sizeButton->setMenu(m_sizeMenu);
+
+  m_countLabel = new QLabel(this);
+  m_countLabel->setObjectName(QStringLiteral("browseCountLabel"));
+  auto* separator = new QFrame(this);
+  separator->setFrameShape(QFrame::VLine);
+  separator->setFrameShadow(QFrame::Sunken);
+  m_thumbBox = new QCheckBox(QStringLiteral("缩略图"), this);
+  m_thumbBox->setObjectName(QStringLiteral("browseThumbnailBox"));
+  m_thumbBox->setChecked(true);
+
+  auto* commandRow = new QHBoxLayout;
+  commandRow->addWidget(m_addButton);
+  commandRow->addWidget(m_selectAllButton);
+  commandRow->addStretch(1);
+  commandRow->addWidget(m_refreshButton);
+  commandRow->addWidget(m_sizeButton);
+  commandRow->addWidget(m_countLabel);
+  commandRow->addWidget(separator);
+  commandRow->addWidget(m_thumbBox);
+  auto* right = new QVBoxLayout;
+  right->addLayout(commandRow);
+  right->addWidget(m_list, 1);
+  auto* page = new QHBoxLayout(this);
+  page->addWidget(m_tree);
+  page->addLayout(right, 1);
+
+  ApplyViewMode();
+  m_countLabel->setText(QStringLiteral("共%1个文件").arg(0));
+
+  connect(m_tree, &CFolderTree::folderSelected, this,
+          [this](const std::string& folder) { ListFolderPictures(folder); });
+  connect(m_addButton, &QToolButton::clicked, this, &CBrowsePageDlg::AddSelectedPictures);
+  connect(m_selectAllButton, &QToolButton::clicked, this, &CBrowsePageDlg::SelectAll);
+  connect(m_refreshButton, &QToolButton::clicked, this, &CBrowsePageDlg::Refresh);
+  connect(m_thumbBox, &QCheckBox::toggled, this, [this](bool on) {
+    ApplyViewMode();
+    Q_EMIT thumbnailsSwitched(on);
+  });
+  connect(m_list, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (index.isValid()) AddSelectedPictures();
+  });
+}
+
+void CBrowsePageDlg::ListFolderPictures(const std::string& folder) {
+  ++m_listGeneration;
+  if (m_listCancel) m_listCancel->store(true);
+  m_listCancel = std::make_shared<std::atomic<bool>>(false);
+  m_folderPath = folder.empty() ? std::string() : NormalizeScanRoot(folder);
+  m_model->Clear();
+  if (m_folderPath.empty()) {
+    m_countLabel->setText(QStringLiteral("共%1个文件").arg(0));
+    Q_EMIT folderListed(0);
+    return;
+  }
+  ListingPool()->start([target = m_target, cancel = m_listCancel, generation = m_listGeneration,
+                        folder = m_folderPath, page = this] {
+    FolderListing listing = ListPictureFiles(folder, cancel.get());
+    if (listing.cancelled) return;
+    std::vector<ListedName> names;
+    names.reserve(listing.entries.size());
+    for (FolderEntry& entry : listing.entries) {
+      QString text = DisplayText(entry.name);
+      names.push_back(ListedName{std::move(entry.name), std::move(text)});
+    }
+    target->Post([page, generation, folder, names = std::move(names)]() mutable {
+      page->OnListing(generation, folder, std::move(names));
+    });
+  });
+}
+
+void CBrowsePageDlg::OnListing(quint64 generation, const std::string& folder,
+                               std::vector<ListedName> names) {
+  if (generation != m_listGeneration) return;  // a folder chosen since
+  const int count = static_cast<int>(names.size());
+  m_model->Reset(folder, std::move(names), m_box);
+  m_countLabel->setText(QStringLiteral("共%1个文件").arg(count));
+  Q_EMIT folderListed(count);
+}
+
+void CBrowsePageDlg::SetThumbnailSize(QSize box) {
+  m_box = box;
+  for (QAction* action : m_sizeMenu->actions()) {
+    if (action->isCheckable()) action->setChecked(false);
+  }
+  const char* name = box == kLargeTiles ? "browseLargeTiles"
+                     : box == kSmallTiles ? "browseSmallTiles" : "browseMediumTiles";
+  if (auto* action = m_sizeMenu->findChild<QAction*>(QString::fromLatin1(name)))
+    action->setChecked(true);
+  ApplyViewMode();  // lays the list out for the new size
+  ListFolderPictures(m_folderPath);
+}
+
+void CBrowsePageDlg::Refresh() {
+  m_model->ClearCache();
+  ListFolderPictures(m_folderPath);
+}
+
+void CBrowsePageDlg::SelectAll() {
+  m_list->clearSelection();
+  m_list->selectAll();
+  m_list->setFocus();
+}
+
+bool CBrowsePageDlg::ShowsThumbnails() const { return m_thumbBox->isChecked(); }
+
+// Only the view changes: drawn tiles stay in the cache.
+void CBrowsePageDlg::SetShowThumbnails(bool on) { m_thumbBox->setChecked(on); }
+
+void CBrowsePageDlg::ApplyViewMode() {
+  const bool on = ShowsThumbnails();
+  m_model->SetShowTiles(on);
+  if (on) {
+    m_list->setViewMode(QListView::IconMode);
+    m_list->setMovement(QListView::Static);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setWrapping(true);
+    m_list->setIconSize(m_box);
+    const int line = m_list->fontMetrics().height();
+    m_list->setGridSize(QSize(std::max(m_box.width() + 20, 80), m_box.height() + 2 * line + 12));
+    m_list->setTextElideMode(Qt::ElideMiddle);
+    m_list->setWordWrap(true);
+  } else {
+    m_list->setViewMode(QListView::ListMode);
+    m_list->setFlow(QListView::TopToBottom);
+    m_list->setWrapping(true);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setGridSize(QSize());
+    m_list->setIconSize(QSize());
+    m_list->setWordWrap(false);
+  }
+}
+
+void CBrowsePageDlg::AddSelectedPictures() {
+  if (m_measuring) return;
+  QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
+  if (selected.isEmpty()) return;
+  std::vector<int> rows;
+  rows.reserve(static_cast<std::size_t>(selected.size()));
+  for (const QModelIndex& index : selected) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  std::vector<std::string> names;
+  names.reserve(rows.size());
+  for (int row : rows) names.push_back(m_model->name(row).bytes);
+
+  const std::string folder = m_model->folder();
+  if (static_cast<int>(names.size()) <= kMeasureOnGuiThreadMax) {
+    HandOver(Measure(folder, names, nullptr));
+    return;
+  }
+  // A large selection, perhaps on a share: measured on a worker, rows in order.
+  SetMeasuring(true);
+  m_measureCancel = std::make_shared<std::atomic<bool>>(false);
+  ListingPool()->start([target = m_target, cancel = m_measureCancel, folder, names = std::move(names),
+                        page = this] {
+    std::vector<ScannedPicture> measured = Measure(folder, names, cancel.get());
+    target->Post([page, measured = std::move(measured)]() mutable {
+      page->SetMeasuring(false);
+      page->HandOver(std::move(measured));
+    });
+  });
+}
+
+void CBrowsePageDlg::HandOver(std::vector<ScannedPicture> measured) {
+  std::vector<PickedPicture> picked;
+  picked.reserve(measured.size());
+  for (ScannedPicture& picture : measured) {
+    std::string price = m_inputs.unitPriceText ? m_inputs.unitPriceText().toStdString() : std::string();
+    picked.push_back(PickedPicture{std::move(picture), std::move(price)});
+  }
+  const int count = static_cast<int>(picked.size());
+  if (m_inputs.addPictures) m_inputs.addPictures(std::move(picked));
+  Q_EMIT picturesAdded(count);
+}
+
+void CBrowsePageDlg::SetMeasuring(bool on) {
+  m_measuring = on;
+  m_addButton->setEnabled(!on);
+  setCursor(on ? Qt::BusyCursor : Qt::ArrowCursor);
+}
+
+}  // namespace tabulon

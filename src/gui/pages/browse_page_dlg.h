@@ -1,0 +1,127 @@
+#pragma once
+// The thumbnail browse page: a folder tree on the left, the pictures of the
+// selected folder on the right as tiles (or names), and the commands that add
+// the selected pictures to the table. The page knows nothing of the main
+// window: it reads the unit price through a function and hands the measured
+// pictures of each add to a sink, which adds the rows and ends the batch.
+
+#include <QSize>
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/browse/user_places.h"
+#include "core/scan/scan_job.h"
+
+class QCheckBox;
+class QLabel;
+class QListView;
+class QMenu;
+class QToolButton;
+
+namespace tabulon {
+
+class CFolderTree;
+class PictureListModel;
+class PostTarget;
+class ThumbnailLoader;
+struct ListedName;
+
+// One picked picture with the unit price box's text as it was when the
+// picture's row was made.
+struct PickedPicture {
+  ScannedPicture picture;
+  std::string unitPriceText;
+};
+
+struct BrowsePageInputs {
+  // The unit price box's text, read anew for each picture added.
+  std::function<QString()> unitPriceText;
+  // The pictures of one add, in list order; the sink adds them as rows and runs
+  // FinishBatch. Called also when none of the selected files could be measured
+  // (with no pictures), never when nothing was selected.
+  std::function<void(std::vector<PickedPicture>)> addPictures;
+  // The tree's top-level places; unset: the user's places of this session.
+  std::optional<std::vector<UserPlace>> places;
+  // Tiles drawn at the same time; 0 = one per core.
+  unsigned thumbnailWorkers = 0;
+};
+
+class CBrowsePageDlg : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The three tile sizes of the size menu.
+  static constexpr QSize kLargeTiles{200, 180};
+  static constexpr QSize kMediumTiles{100, 90};
+  static constexpr QSize kSmallTiles{50, 45};
+  // A selection larger than this is measured on a worker thread.
+  static constexpr int kMeasureOnGuiThreadMax = 8;
+
+  explicit CBrowsePageDlg(BrowsePageInputs inputs, QWidget* parent = nullptr);
+  // Cancels listing, tiles and measuring at once; never waits for a worker.
+  ~CBrowsePageDlg() override;
+
+  // Lists the folder's pictures (on a worker); folderListed follows.
+  void ListFolderPictures(const std::string& folder);
+  void SetThumbnailSize(QSize box);
+  // The "刷新" command: lists the folder again and draws its tiles anew.
+  void Refresh();
+  void SelectAll();
+  void AddSelectedPictures();
+
+  // The "缩略图" switch (setting blListThunmPic): icon view with tiles, or names.
+  bool ShowsThumbnails() const;
+  void SetShowThumbnails(bool on);
+
+  const std::string& folderPath() const { return m_folderPath; }
+  QSize thumbnailSize() const { return m_box; }
+  bool isMeasuring() const { return m_measuring; }
+  CFolderTree* folderTree() const { return m_tree; }
+  QListView* pictureList() const { return m_list; }
+  PictureListModel* pictureModel() const { return m_model; }
+  ThumbnailLoader* loader() const { return m_loader; }
+
+ Q_SIGNALS:
+  // After the names of a listing are in the list.
+  void folderListed(int count);
+  // After the sink got the pictures of one add.
+  void picturesAdded(int count);
+  // The "缩略图" switch was turned (by the user or by SetShowThumbnails).
+  void thumbnailsSwitched(bool on);
+
+ private:
+  void BuildControls();
+  void OnListing(quint64 generation, const std::string& folder, std::vector<ListedName> names);
+  void HandOver(std::vector<ScannedPicture> measured);
+  void SetMeasuring(bool on);
+  void ApplyViewMode();
+
+  BrowsePageInputs m_inputs;
+  std::shared_ptr<PostTarget> m_target;
+  ThumbnailLoader* m_loader;
+  PictureListModel* m_model;
+  CFolderTree* m_tree = nullptr;
+  QListView* m_list = nullptr;
+  QToolButton* m_addButton = nullptr;
+  QToolButton* m_selectAllButton = nullptr;
+  QToolButton* m_refreshButton = nullptr;
+  QToolButton* m_sizeButton = nullptr;
+  QMenu* m_sizeMenu = nullptr;
+  QLabel* m_countLabel = nullptr;
+  QCheckBox* m_thumbBox = nullptr;
+
+  std::string m_folderPath;
+  QSize m_box = kMediumTiles;
+  quint64 m_listGeneration = 0;
+  std::shared_ptr<std::atomic<bool>> m_listCancel;
+  std::shared_ptr<std::atomic<bool>> m_measureCancel;
+  bool m_measuring = false;
+};
+
+}  // namespace tabulon

@@ -1,0 +1,140 @@
+#include "gui/pages/thumbnail_loader.h"
+
+#include <QThread>
+
+#include <deque>
+#include <mutex>
+
+#include "gui/pages/thumbnail_tile.h"
+#include "gui/pages/worker_post.h"
+
+namespace tabulon {
+
+struct ThumbnailLoader::Shared {
+  std::mutex mutex;
+  quint64 generation = 0;
+  std::vector<std::filesystem::path> paths;
+  QSize box;
+  std::deque<int> queue;       // may hold an index twice; taken ones are skipped
+  std::vector<char> taken;     // per index of the generation
+  unsigned running = 0;        // workers in the pool
+  unsigned maxWorkers = 1;
+};
+
+namespace {
+
+// One worker: takes tiles of the current generation until none is left.
+void RunWorker(const std::shared_ptr<ThumbnailLoader::Shared>& shared,
+               const std::shared_ptr<PostTarget>& target, ThumbnailLoader* loader) {
+  for (;;) {
+    std::filesystem::path path;
+    QSize box;
+    quint64 generation = 0;
+    int index = -1;
+    {
+      std::lock_guard<std::mutex> lock(shared->mutex);
+      while (!shared->queue.empty()) {
+        const int i = shared->queue.front();
+        shared->queue.pop_front();
+        if (i < 0 || static_cast<std::size_t>(i) >= shared->taken.size() || shared->taken[i])
+          continue;
+        shared->taken[i] = 1;
+        index = i;
+        break;
+      }
+      if (index < 0) {
+        --shared->running;
+        return;
+      }
+      path = shared->paths[static_cast<std::size_t>(index)];
+      box = shared->box;
+      generation = shared->generation;
+    }
+    QImage tile = DrawTile(path, box);
+    {
+      std::lock_guard<std::mutex> lock(shared->mutex);
+      if (generation != shared->generation) continue;  // stale: dropped here already
+    }
+    target->Post([loader, generation, index, tile = std::move(tile)] {
+      Q_EMIT loader->tileReady(generation, index, tile);
+    });
+  }
+}
+
+}  // namespace
+
+ThumbnailLoader::ThumbnailLoader(unsigned workers, QObject* parent)
+    : QObject(parent), m_shared(std::make_shared<Shared>()),
+      m_target(std::make_shared<PostTarget>(this)) {
+  m_shared->maxWorkers =
+      workers > 0 ? workers : static_cast<unsigned>(std::max(1, QThread::idealThreadCount()));
+}
+
+ThumbnailLoader::~ThumbnailLoader() {
+  m_target->Detach();
+  Cancel();
+}
+
+quint64 ThumbnailLoader::Start(std::vector<std::filesystem::path> paths, QSize box) {
+  std::lock_guard<std::mutex> lock(m_shared->mutex);
+  m_generation = ++m_shared->generation;
+  m_shared->taken.assign(paths.size(), 0);
+  m_shared->paths = std::move(paths);
+  m_shared->box = box;
+  m_shared->queue.clear();
+  return m_generation;
+}
+
+void ThumbnailLoader::Cancel() { Start({}, QSize()); }
+
+void ThumbnailLoader::Queue(const std::vector<int>& indexes) {
+  {
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    for (int i : indexes) {
+      if (i < 0 || static_cast<std::size_t>(i) >= m_shared->taken.size()) continue;
+      m_shared->taken[static_cast<std::size_t>(i)] = 0;
+      m_shared->queue.push_back(i);
+    }
+  }
+  StartWorkers();
+}
+
+void ThumbnailLoader::Prioritize(int index) {
+  {
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    if (index < 0 || static_cast<std::size_t>(index) >= m_shared->taken.size()) return;
+    if (m_shared->taken[static_cast<std::size_t>(index)]) return;  // drawn or being drawn
+    m_shared->queue.push_front(index);
+  }
+  StartWorkers();
+}
+
+unsigned ThumbnailLoader::workers() const {
+  std::lock_guard<std::mutex> lock(m_shared->mutex);
+  return m_shared->maxWorkers;
+}
+
+std::size_t ThumbnailLoader::queuedCount() const {
+  std::lock_guard<std::mutex> lock(m_shared->mutex);
+  std::size_t n = 0;
+  for (int i : m_shared->queue)
+    if (!m_shared->taken[static_cast<std::size_t>(i)]) ++n;
+  return n;
+}
+
+void ThumbnailLoader::StartWorkers() {
+  unsigned toStart = 0;
+  {
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    const std::size_t queued = m_shared->queue.size();
+    while (m_shared->running + toStart < m_shared->maxWorkers && toStart < queued) ++toStart;
+    m_shared->running += toStart;
+  }
+  for (unsigned k = 0; k < toStart; ++k) {
+    ThumbnailPool()->start([shared = m_shared, target = m_target, loader = this] {
+      RunWorker(shared, target, loader);
+    });
+  }
+}
+
+}  // namespace tabulon

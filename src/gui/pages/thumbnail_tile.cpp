@@ -1,0 +1,110 @@
+#include "gui/pages/thumbnail_tile.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+
+#include "core/browse/exif_thumbnail.h"
+#include "gui/app/path_io.h"
+
+namespace tabulon {
+
+QRect TileRect(QSize picture, QSize box) {
+  if (picture.isEmpty() || box.isEmpty()) return {};
+  const int bw = box.width(), bh = box.height();
+  const float boxRatio = static_cast<float>(bh) / static_cast<float>(bw);
+  const double ratio = static_cast<double>(picture.height()) / static_cast<double>(picture.width());
+  if (ratio > boxRatio) {
+    const int dw = static_cast<int>(bh / ratio);
+    return QRect((bw - dw) / 2, 0, dw, bh);
+  }
+  const int dh = static_cast<int>(bw * ratio);
+  return QRect(0, (bh - dh) / 2, bw, dh);
+}
+
+namespace {
+
+void DrawFrame(QImage& tile) {
+  QPainter painter(&tile);
+  painter.setPen(QColor(0xC0, 0xC0, 0xC0));
+  painter.drawRect(0, 0, tile.width() - 1, tile.height() - 1);
+}
+
+// The APP1 block with the EXIF thumbnail is at most 64 KiB and comes first.
+constexpr qint64 kHeadBytes = 128 * 1024;
+
+// The camera's own thumbnail of a JPEG, cut to the picture's proportions (a 3:2
+// picture is padded into a 4:3 thumbnail), when it is large enough for the tile
+// and plainly shows the same picture; else null.
+QImage ExifThumbnail(const QByteArray& head, QSize stored, QRect target) {
+  const std::string bytes =
+      ExifThumbnailFromJpeg(std::string_view(head.constData(), static_cast<std::size_t>(head.size())));
+  if (bytes.empty()) return {};
+  QImage thumb = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                  static_cast<int>(bytes.size()), "JPEG");
+  if (thumb.isNull()) return {};
+  const double pictureAspect = static_cast<double>(stored.width()) / stored.height();
+  const double thumbAspect = static_cast<double>(thumb.width()) / thumb.height();
+  if (thumbAspect > pictureAspect * 1.4 || thumbAspect < pictureAspect / 1.4) return {};
+  QRect crop = thumb.rect();
+  if (thumbAspect > pictureAspect * 1.01) {
+    const int w = qRound(thumb.height() * pictureAspect);
+    crop = QRect((thumb.width() - w) / 2, 0, w, thumb.height());
+  } else if (thumbAspect < pictureAspect / 1.01) {
+    const int h = qRound(thumb.width() / pictureAspect);
+    crop = QRect(0, (thumb.height() - h) / 2, thumb.width(), h);
+  }
+  if (crop.width() < target.width() || crop.height() < target.height()) return {};
+  return thumb.copy(crop).scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace
+
+QImage BlankTile(QSize box) {
+  QImage tile(box, QImage::Format_RGB32);
+  tile.fill(Qt::white);
+  DrawFrame(tile);
+  return tile;
+}
+
+QImage ComposeTile(const QImage& decoded, QSize storedSize, QSize box) {
+  QImage tile(box, QImage::Format_RGB32);
+  tile.fill(Qt::white);
+  const QRect target = TileRect(storedSize, box);
+  if (!decoded.isNull() && !target.isEmpty()) {
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (decoded.size() == target.size()) painter.drawImage(target.topLeft(), decoded);
+    else painter.drawImage(target, decoded);
+  }
+  DrawFrame(tile);
+  return tile;
+}
+
+QImage DrawTile(const std::filesystem::path& path, QSize box) {
+  std::unique_ptr<QFile> file = OpenFileForReading(path);
+  if (!file) return BlankTile(box);
+  const QByteArray head = file->read(kHeadBytes);
+  if (!file->seek(0)) return BlankTile(box);
+  QImageReader reader(file.get());
+  // Tiles show the stored orientation, as the table's sizes do.
+  reader.setAutoTransform(false);
+  QSize stored = reader.size();
+  if (stored.isValid() && !stored.isEmpty()) {
+    const QRect target = TileRect(stored, box);
+    if (target.isEmpty()) return BlankTile(box);  // a sliver too thin to show
+    if (reader.format() == "jpeg") {
+      QImage thumb = ExifThumbnail(head, stored, target);
+      if (!thumb.isNull()) return ComposeTile(thumb, stored, box);
+    }
+    // JPEG decodes at 1/2 to 1/8 scale directly; other formats decode, then scale.
+    if (target.width() < stored.width() || target.height() < stored.height())
+      reader.setScaledSize(target.size());
+    return ComposeTile(reader.read(), stored, box);
+  }
+  // A format that tells its size only by decoding.
+  QImage decoded = reader.read();
+  return ComposeTile(decoded, decoded.size(), box);
+}
+
+}  // namespace tabulon

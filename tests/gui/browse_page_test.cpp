@@ -1,0 +1,552 @@
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+#include <QToolButton>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/app/stat_app.h"
+#include "gui/pages/browse_page_dlg.h"
+#include "gui/pages/folder_tree.h"
+#include "gui/pages/folder_tree_model.h"
+#include "gui/pages/picture_list_model.h"
+#include "gui/pages/thumbnail_loader.h"
+#include "gui/pages/thumbnail_tile.h"
+#include "gui/pages/worker_post.h"
+#include "support/exif_thumbnail_writer.h"
+#include "support/gui_fixture.h"
+#include "support/temp_dir.h"
+
+using namespace tabulon;
+namespace fs = std::filesystem;
+
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+const QColor kGrey(0xC0, 0xC0, 0xC0);
+
+// A picture of one colour, encoded by Qt and written under raw name bytes.
+std::string Encode(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, format)) qFatal("cannot encode %s", format);
+  return bytes.toStdString();
+}
+
+void WritePicture(const fs::path& path, QSize size, QColor color, const char* format = "PNG") {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(color);
+  test::WriteBytes(path, Encode(image, format));
+}
+
+QStringList L(std::initializer_list<const char*> texts) {
+  QStringList list;
+  for (const char* t : texts) list << QString::fromUtf8(t);
+  return list;
+}
+
+bool Near(QColor a, QColor b) {
+  return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+         std::abs(a.blue() - b.blue()) < 40;
+}
+
+QStringList Names(const QAbstractItemModel& model, const QModelIndex& parent = {}) {
+  QStringList names;
+  for (int r = 0; r < model.rowCount(parent); ++r) names << model.index(r, 0, parent).data().toString();
+  return names;
+}
+
+// The page with a sink that records every add and a unit price that counts its reads.
+struct Page {
+  std::vector<std::vector<PickedPicture>> batches;
+  int priceReads = 0;
+  std::unique_ptr<CBrowsePageDlg> page;
+  std::unique_ptr<QAbstractItemModelTester> listTester;
+
+  explicit Page(std::vector<UserPlace> places = {}, unsigned workers = 0) {
+    BrowsePageInputs inputs;
+    inputs.unitPriceText = [this] { return QStringLiteral("%1.00").arg(10 + priceReads++); };
+    inputs.addPictures = [this](std::vector<PickedPicture> p) { batches.push_back(std::move(p)); };
+    inputs.places = std::move(places);
+    inputs.thumbnailWorkers = workers;
+    page = std::make_unique<CBrowsePageDlg>(std::move(inputs));
+    page->resize(900, 600);
+    listTester = std::make_unique<QAbstractItemModelTester>(
+        page->pictureModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+  }
+  PictureListModel& model() { return *page->pictureModel(); }
+  bool List(const std::string& folder) {
+    QSignalSpy listed(page.get(), &CBrowsePageDlg::folderListed);
+    page->ListFolderPictures(folder);
+    return listed.count() > 0 || listed.wait(kWaitMs);
+  }
+  QString CountText() { return test::Find<QLabel>(*page, "browseCountLabel")->text(); }
+  void Select(std::initializer_list<int> rows) {
+    for (int r : rows)
+      page->pictureList()->selectionModel()->select(model().index(r), QItemSelectionModel::Select);
+  }
+  QImage Tile(int row) {
+    return model().index(row).data(Qt::DecorationRole).value<QPixmap>().toImage();
+  }
+};
+
+bool PoolsIdle() {
+  return ThumbnailPool()->activeThreadCount() == 0 && ListingPool()->activeThreadCount() == 0;
+}
+
+}  // namespace
+
+class BrowsePageTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase() { CStatApp::PrepareProcess(); }
+  void cleanup() { QTRY_VERIFY_WITH_TIMEOUT(PoolsIdle(), kWaitMs); }
+
+  void tileRect_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QRect>("drawn");
+    const QSize medium(100, 90);
+    QTest::newRow("landscape") << QSize(400, 300) << medium << QRect(0, 7, 100, 75);
+    QTest::newRow("portrait") << QSize(300, 400) << medium << QRect(16, 0, 67, 90);
+    // 0.9 in double is above the box ratio in single precision: the tall branch.
+    QTest::newRow("exact fit") << QSize(1000, 900) << medium << QRect(0, 0, 100, 90);
+    QTest::newRow("1 x 10000") << QSize(1, 10000) << medium << QRect(50, 0, 0, 90);
+    QTest::newRow("10000 x 1") << QSize(10000, 1) << medium << QRect(0, 45, 100, 0);
+    QTest::newRow("square large") << QSize(500, 500) << QSize(200, 180) << QRect(10, 0, 180, 180);
+    QTest::newRow("camera small") << QSize(6000, 4000) << QSize(50, 45) << QRect(0, 6, 50, 33);
+    QTest::newRow("unreadable") << QSize(0, 0) << medium << QRect();
+  }
+  void tileRect() {
+    QFETCH(QSize, picture);
+    QFETCH(QSize, box);
+    QFETCH(QRect, drawn);
+    QCOMPARE(TileRect(picture, box), drawn);
+  }
+
+  void drawnTiles() {
+    test::TempDir dir;
+    WritePicture(dir / "land.png", {400, 300}, Qt::red);
+    WritePicture(dir / "tall.jpg", {300, 400}, Qt::blue, "JPEG");
+    test::WriteBytes(dir / "text.jpg", "not a picture");
+    const QSize box(100, 90);
+
+    QImage land = DrawTile(dir / "land.png", box);
+    QCOMPARE(land.size(), box);
+    QCOMPARE(land.pixelColor(0, 0), kGrey);
+    QCOMPARE(land.pixelColor(99, 89), kGrey);
+    QCOMPARE(land.pixelColor(50, 3), QColor(Qt::white));   // above the picture
+    QCOMPARE(land.pixelColor(50, 86), QColor(Qt::white));  // below it
+    QCOMPARE(land.pixelColor(50, 7), QColor(Qt::red));
+    QCOMPARE(land.pixelColor(50, 81), QColor(Qt::red));
+
+    QImage tall = DrawTile(dir / "tall.jpg", box);
+    QVERIFY(Near(tall.pixelColor(50, 45), Qt::blue));
+    QCOMPARE(tall.pixelColor(8, 45), QColor(Qt::white));
+    QCOMPARE(tall.pixelColor(90, 45), QColor(Qt::white));
+
+    for (const char* name : {"text.jpg", "missing.png"}) {
+      QImage blank = DrawTile(dir / name, box);
+      QCOMPARE(blank.size(), box);
+      QCOMPARE(blank.pixelColor(0, 45), kGrey);
+      QCOMPARE(blank.pixelColor(99, 0), kGrey);
+      for (int y = 1; y < 89; y += 11)
+        for (int x = 1; x < 99; x += 7) QCOMPARE(blank.pixelColor(x, y), QColor(Qt::white));
+    }
+  }
+
+  void exifThumbnailWhenLargeEnough() {
+    test::TempDir dir;
+    QImage main(600, 400, QImage::Format_RGB32);
+    main.fill(Qt::red);
+    // A camera's 4:3 thumbnail of a 3:2 picture: black bars above and below.
+    QImage thumb(160, 120, QImage::Format_RGB32);
+    thumb.fill(Qt::black);
+    for (int y = 6; y < 114; ++y)
+      for (int x = 0; x < 160; ++x) thumb.setPixelColor(x, y, Qt::blue);
+    test::WriteBytes(dir / "camera.jpg",
+                     test::WithApp1(Encode(main, "JPEG"), test::ExifWithThumbnail(Encode(thumb, "JPEG"))));
+
+    // 100 x 90: drawn 100 x 66 at (0, 12) from the thumbnail, bars cut away.
+    QImage medium = DrawTile(dir / "camera.jpg", {100, 90});
+    for (int y : {12, 45, 77}) QVERIFY(Near(medium.pixelColor(50, y), Qt::blue));
+    QCOMPARE(medium.pixelColor(50, 11), QColor(Qt::white));
+    // 200 x 180 needs more pixels than the thumbnail has: the picture is decoded.
+    QImage large = DrawTile(dir / "camera.jpg", {200, 180});
+    QVERIFY(Near(large.pixelColor(100, 90), Qt::red));
+  }
+
+  void listingFilterCountAndTiles() {
+    test::TempDir dir;
+    WritePicture(dir / "a.JPG", {400, 300}, Qt::red, "JPEG");
+    WritePicture(dir / "b.png", {40, 30}, Qt::green);
+    test::WriteBytes(dir / "c.txt", "text");
+    WritePicture(dir / "d.jpeg2", {30, 40}, Qt::blue, "PNG");  // decoded by its content
+    fs::create_directory(dir / "subfolder.png");
+    Page p;
+    QVERIFY(p.List(dir.path().string()));
+    QCOMPARE(Names(p.model()), L({"a.JPG", "b.png", "d.jpeg2"}));
+    QCOMPARE(p.CountText(), QStringLiteral("共3个文件"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.model().drawnCount(), 3, kWaitMs);
+    QVERIFY(Near(p.Tile(0).pixelColor(50, 45), Qt::red));
+    QCOMPARE(p.Tile(1).pixelColor(50, 45), QColor(Qt::green));
+    QCOMPARE(p.Tile(2).pixelColor(50, 45), QColor(Qt::blue));
+    QCOMPARE(p.model().cacheBytes(), qsizetype{3 * 100 * 90 * 4});
+
+    // A folder that cannot be listed, and no folder at all: count 0.
+    QVERIFY(p.List((dir / "missing").string()));
+    QCOMPARE(p.model().rowCount(), 0);
+    QCOMPARE(p.CountText(), QStringLiteral("共0个文件"));
+    QVERIFY(p.List(""));
+    QCOMPARE(p.CountText(), QStringLiteral("共0个文件"));
+  }
+
+  void cacheBoundedInBytesDrawsEvictedTilesAgain() {
+    test::TempDir dir;
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    for (int i = 0; i < 3; ++i) WritePicture(dir / ("t" + std::to_string(i) + ".png"), {40, 30}, colours[i]);
+    Page p({}, 1);  // one worker: the tiles arrive in list order, the first is let go first
+    const qsizetype tile = 100 * 90 * 4;
+    p.model().SetCacheBytes(2 * tile);
+    QVERIFY(p.List(dir.path().string()));
+    QTRY_COMPARE_WITH_TIMEOUT(p.model().drawnCount(), 3, kWaitMs);
+    QVERIFY(p.model().cacheBytes() <= 2 * tile);
+    // The first tile was let go; showing it asks for it again, and it comes back right.
+    QSignalSpy shown(&p.model(), &PictureListModel::tileShown);
+    QImage first = p.Tile(0);
+    QCOMPARE(first.pixelColor(50, 45), QColor(Qt::white));  // the stand-in while it is drawn
+    QCOMPARE(p.model().drawnCount(), 2);
+    QVERIFY(shown.wait(kWaitMs));
+    QCOMPARE(shown.last().at(0).toInt(), 0);
+    QCOMPARE(p.model().drawnCount(), 3);
+    QCOMPARE(p.Tile(0).pixelColor(50, 45), QColor(Qt::red));
+    QVERIFY(p.model().cacheBytes() <= 2 * tile);
+  }
+
+  void nameThatIsNotUtf8() {
+    test::TempDir dir;
+    const std::string gbk = "\xb2\xe2\xca\xd4.png";
+    WritePicture(dir / gbk, {20, 20}, Qt::magenta);
+    Page p;
+    QVERIFY(p.List(dir.path().string()));
+    QCOMPARE(p.model().rowCount(), 1);
+    QCOMPARE(p.model().name(0).bytes, gbk);
+    QVERIFY(!p.model().name(0).text.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(p.model().drawnCount(), 1, kWaitMs);
+    QCOMPARE(p.Tile(0).pixelColor(50, 45), QColor(Qt::magenta));
+    p.Select({0});
+    p.page->AddSelectedPictures();
+    QCOMPARE(p.batches.size(), std::size_t{1});
+    QCOMPARE(p.batches[0].size(), std::size_t{1});
+    QCOMPARE(p.batches[0][0].picture.fileName, gbk);
+  }
+
+  void switchingFoldersShowsOnlyTheNewFolder() {
+    test::TempDir dir;
+    fs::create_directory(dir / "old");
+    fs::create_directory(dir / "new");
+    for (int i = 0; i < 40; ++i)
+      WritePicture(dir / "old" / ("r" + std::to_string(i) + ".png"), {1600, 1200}, Qt::red);
+    for (int i = 0; i < 3; ++i)
+      WritePicture(dir / "new" / ("b" + std::to_string(i) + ".png"), {160, 120}, Qt::blue);
+    Page p({}, 2);
+    QVERIFY(p.List((dir / "old").string()));
+    QSignalSpy shown(&p.model(), &PictureListModel::tileShown);
+    QVERIFY(shown.wait(kWaitMs));  // the old folder's tiles are being drawn
+    QVERIFY(p.model().drawnCount() < 40);
+
+    QVERIFY(p.List((dir / "new").string()));
+    shown.clear();
+    QCOMPARE(Names(p.model()), L({"b0.png", "b1.png", "b2.png"}));
+    QTRY_COMPARE_WITH_TIMEOUT(p.model().drawnCount(), 3, kWaitMs);
+    // Let every worker of the old folder end and every posted result arrive.
+    QTRY_VERIFY_WITH_TIMEOUT(PoolsIdle(), kWaitMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(p.model().drawnCount(), 3);
+    for (const QList<QVariant>& args : shown) QVERIFY(args.at(0).toInt() < 3);
+    for (int r = 0; r < 3; ++r) QCOMPARE(p.Tile(r).pixelColor(50, 45), QColor(Qt::blue));
+    QCOMPARE(p.page->loader()->queuedCount(), std::size_t{0});
+  }
+
+  void newTileSizeRelists() {
+    test::TempDir dir;
+    WritePicture(dir / "a.png", {400, 300}, Qt::red);
+    WritePicture(dir / "b.png", {300, 400}, Qt::blue);
+    Page p;
+    QVERIFY(p.List(dir.path().string()));
+    QTRY_COMPARE_WITH_TIMEOUT(p.model().drawnCount(), 2, kWaitMs);
+    auto* menu = test::Find<QMenu>(*p.page, "browseSizeMenu");
+    const struct {
+      const char* action;
+      QSize box;
+    } sizes[] = {{"browseLargeTiles", {200, 180}}, {"browseSmallTiles", {50, 45}},
+                 {"browseMediumTiles", {100, 90}}};
+    for (const auto& s : sizes) {
+      QSignalSpy listed(p.page.get(), &CBrowsePageDlg::folderListed);
+      menu->findChild<QAction*>(QString::fromLatin1(s.action))->trigger();
+      QVERIFY(listed.count() > 0 || listed.wait(kWaitMs));
+      QCOMPARE(listed.last().at(0).toInt(), 2);
+      QCOMPARE(p.page->thumbnailSize(), s.box);
+      QCOMPARE(p.page->pictureList()->iconSize(), s.box);
+      QCOMPARE(p.CountText(), QStringLiteral("共2个文件"));
+      QTRY_COMPARE_WITH_TIMEOUT(p.model().drawnCount(), 2, kWaitMs);
+      QCOMPARE(p.Tile(0).size(), s.box);
+      QCOMPARE(p.Tile(0).pixelColor(s.box.width() - 1, s.box.height() - 1), kGrey);
+    }
+  }
+
+  void addSelectedSelectAllAndDoubleClick() {
+    test::TempDir dir;
+    const std::string folder = (dir / "order7").string();
+    fs::create_directory(folder);
+    WritePicture(folder + "/p1.png", {40, 30}, Qt::red);
+    test::WriteBytes(folder + "/p2.jpg", "damaged");
+    WritePicture(folder + "/p3.png", {50, 20}, Qt::green);
+    WritePicture(folder + "/p10.png", {60, 10}, Qt::blue);
+    Page p;
+    p.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.page.get()));
+    QVERIFY(p.List(folder + "/"));
+    QCOMPARE(Names(p.model()), L({"p1.png", "p2.jpg", "p3.png", "p10.png"}));
+
+    // Nothing selected: nothing at all, not even the batch end.
+    test::Find<QToolButton>(*p.page, "browseAddButton")->click();
+    QVERIFY(p.batches.empty());
+    QCOMPARE(p.priceReads, 0);
+
+    // Selected out of order, added in list order, the price read for each one.
+    p.Select({3, 0});
+    test::Find<QToolButton>(*p.page, "browseAddButton")->click();
+    QCOMPARE(p.batches.size(), std::size_t{1});
+    const auto& first = p.batches[0];
+    QCOMPARE(first.size(), std::size_t{2});
+    QCOMPARE(first[0].picture.fileName, std::string("p1.png"));
+    QCOMPARE(first[1].picture.fileName, std::string("p10.png"));
+    for (const PickedPicture& picked : first) {
+      QCOMPARE(picked.picture.folderLabel, std::string("order7"));
+      QCOMPARE(picked.picture.folderPath, folder);
+    }
+    QCOMPARE(first[0].picture.info.pixelWidth, 40.0);
+    QCOMPARE(first[1].picture.info.pixelHeight, 10.0);
+    QCOMPARE(first[0].unitPriceText, std::string("10.00"));
+    QCOMPARE(first[1].unitPriceText, std::string("11.00"));
+
+    // "全选": every measurable picture, the damaged one left out.
+    test::Find<QToolButton>(*p.page, "browseSelectAllButton")->click();
+    QCOMPARE(p.page->pictureList()->selectionModel()->selectedIndexes().size(), 4);
+    p.page->AddSelectedPictures();
+    QCOMPARE(p.batches.size(), std::size_t{2});
+    QCOMPARE(p.batches[1].size(), std::size_t{3});
+    QCOMPARE(p.batches[1][1].picture.fileName, std::string("p3.png"));
+
+    // A double-click selects the item and adds it alone.
+    QListView* list = p.page->pictureList();
+    QTRY_VERIFY_WITH_TIMEOUT(list->visualRect(p.model().index(2)).isValid(), kWaitMs);
+    const QPoint at = list->visualRect(p.model().index(2)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(p.batches.size(), std::size_t{3});
+    QCOMPARE(p.batches[2].size(), std::size_t{1});
+    QCOMPARE(p.batches[2][0].picture.fileName, std::string("p3.png"));
+
+    // Only unmeasurable pictures selected: the batch still ends, with no rows.
+    list->clearSelection();
+    p.Select({1});
+    p.page->AddSelectedPictures();
+    QCOMPARE(p.batches.size(), std::size_t{4});
+    QVERIFY(p.batches[3].empty());
+  }
+
+  void largeSelectionMeasuredOffTheGuiThread() {
+    test::TempDir dir;
+    const int n = CBrowsePageDlg::kMeasureOnGuiThreadMax + 4;
+    for (int i = 0; i < n; ++i)
+      WritePicture(dir / ("f" + std::to_string(i) + ".png"), {10 + i, 10}, Qt::red);
+    Page p;
+    QVERIFY(p.List(dir.path().string()));
+    QSignalSpy added(p.page.get(), &CBrowsePageDlg::picturesAdded);
+    p.page->SelectAll();
+    p.page->AddSelectedPictures();
+    // The rows come later, from the worker; a second add meanwhile is ignored.
+    QVERIFY(p.batches.empty());
+    QVERIFY(p.page->isMeasuring());
+    p.page->AddSelectedPictures();
+    QVERIFY(added.wait(kWaitMs));
+    QVERIFY(!p.page->isMeasuring());
+    QCOMPARE(p.batches.size(), std::size_t{1});
+    QCOMPARE(static_cast<int>(p.batches[0].size()), n);
+    for (int i = 0; i < n; ++i) {
+      QCOMPARE(p.batches[0][static_cast<std::size_t>(i)].picture.fileName,
+               "f" + std::to_string(i) + ".png");
+      QCOMPARE(p.batches[0][static_cast<std::size_t>(i)].picture.info.pixelWidth, 10.0 + i);
+      QCOMPARE(p.batches[0][static_cast<std::size_t>(i)].unitPriceText,
+               QStringLiteral("%1.00").arg(10 + i).toStdString());
+    }
+  }
+
+  void thumbnailSwitchKeepsDrawnTiles() {
+    test::TempDir dir;
+    WritePicture(dir / "a.png", {400, 300}, Qt::red);
+    Page p;
+    QVERIFY(p.List(dir.path().string()));
+    QTRY_COMPARE_WITH_TIMEOUT(p.model().drawnCount(), 1, kWaitMs);
+    auto* box = test::Find<QCheckBox>(*p.page, "browseThumbnailBox");
+    QVERIFY(box->isChecked());
+    QSignalSpy switched(p.page.get(), &CBrowsePageDlg::thumbnailsSwitched);
+    box->setChecked(false);
+    QVERIFY(!p.page->ShowsThumbnails());
+    QCOMPARE(switched.count(), 1);
+    QCOMPARE(switched.last().at(0).toBool(), false);
+    QCOMPARE(p.page->pictureList()->viewMode(), QListView::ListMode);
+    QVERIFY(!p.model().index(0).data(Qt::DecorationRole).isValid());
+    QCOMPARE(p.model().index(0).data().toString(), QStringLiteral("a.png"));
+    p.page->SetShowThumbnails(true);
+    QVERIFY(box->isChecked());
+    QCOMPARE(switched.count(), 2);
+    QCOMPARE(p.page->pictureList()->viewMode(), QListView::IconMode);
+    QCOMPARE(p.Tile(0).pixelColor(50, 45), QColor(Qt::red));
+    QCOMPARE(p.model().drawnCount(), 1);
+    QCOMPARE(p.page->loader()->queuedCount(), std::size_t{0});
+  }
+
+  void refreshDrawsAgainAndClosingCancels() {
+    test::TempDir dir;
+    WritePicture(dir / "a.png", {40, 30}, Qt::red);
+    Page p;
+    QVERIFY(p.List(dir.path().string()));
+    QTRY_COMPARE_WITH_TIMEOUT(p.model().drawnCount(), 1, kWaitMs);
+    WritePicture(dir / "a.png", {40, 30}, Qt::green);
+    WritePicture(dir / "b.png", {40, 30}, Qt::green);
+    QSignalSpy listed(p.page.get(), &CBrowsePageDlg::folderListed);
+    test::Find<QToolButton>(*p.page, "browseRefreshButton")->click();
+    QVERIFY(listed.wait(kWaitMs));
+    QCOMPARE(p.CountText(), QStringLiteral("共2个文件"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.model().drawnCount(), 2, kWaitMs);
+    QCOMPARE(p.Tile(0).pixelColor(20, 45), QColor(Qt::green));
+
+    // Closing while many tiles are queued returns at once and leaves nothing behind.
+    for (int i = 0; i < 60; ++i)
+      WritePicture(dir / ("big" + std::to_string(i) + ".png"), {1200, 900}, Qt::blue);
+    QVERIFY(p.List(dir.path().string()));
+    QVERIFY(p.page->loader()->queuedCount() > 0);
+    p.listTester.reset();
+    p.page.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(PoolsIdle(), kWaitMs);
+    QCoreApplication::processEvents();
+  }
+
+  void treeListsFoldersLazily() {
+    test::TempDir dir;
+    const std::string root = (dir / "root").string();
+    const std::string gbk = "\xd5\xd5\xc6\xac";
+    for (const std::string& sub : {std::string("b"), std::string("a10"), std::string("a9"), gbk,
+                                   std::string("empty"), std::string(".hidden")})
+      fs::create_directories(root + "/" + sub);
+    fs::create_directories(root + "/b/inner");
+    test::WriteBytes(root + "/picture.jpg", "x");
+    CFolderTree tree({UserPlace{PlaceKind::Home, root, {}}, UserPlace{PlaceKind::Mount, (dir / "gone").string(), {}}});
+    FolderTreeModel& model = *tree.folderModel();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy listed(&model, &FolderTreeModel::listed);
+
+    const QModelIndex top = model.index(0, 0);
+    QCOMPARE(top.data().toString(), QStringLiteral("root"));
+    QVERIFY(model.hasChildren(top));  // an expand button before listing
+    QCOMPARE(model.rowCount(top), 0);
+    QVERIFY(model.hasChildren(model.index(1, 0)));
+
+    tree.expand(top);
+    QCOMPARE(model.rowCount(top), 1);  // "…" while the worker lists
+    QVERIFY(model.IsPending(model.index(0, 0, top)));
+    QCOMPARE(model.index(0, 0, top).data().toString(), QString::fromUtf8(FolderTreeModel::kPendingText));
+    QVERIFY(listed.wait(kWaitMs));
+    QCOMPARE(Names(model, top).size(), 5);
+    QCOMPARE(Names(model, top).mid(0, 4), L({"a9", "a10", "b", "empty"}));
+    QCOMPARE(model.PathOf(model.index(4, 0, top)), root + "/" + gbk);
+    QCOMPARE(model.listingsStarted(), 1);
+
+    // Listed once: folding and unfolding again lists nothing, a new folder stays unseen.
+    fs::create_directories(root + "/new");
+    tree.collapse(top);
+    tree.expand(top);
+    QCOMPARE(model.listingsStarted(), 1);
+    QCOMPARE(model.rowCount(top), 5);
+
+    // An empty folder keeps its button, folds up and is listed on each expansion.
+    const QModelIndex empty = model.index(3, 0, top);
+    tree.expand(empty);
+    QVERIFY(listed.wait(kWaitMs));
+    QCOMPARE(listed.last().at(2).toInt(), 0);
+    QVERIFY(model.hasChildren(empty));
+    QVERIFY(!tree.isExpanded(empty));
+    tree.expand(empty);
+    QCOMPARE(model.listingsStarted(), 3);
+    QVERIFY(listed.wait(kWaitMs));
+
+    // A folder that cannot be opened loses its button on the first try.
+    const QModelIndex gone = model.index(1, 0);
+    tree.expand(gone);
+    QVERIFY(listed.wait(kWaitMs));
+    QCOMPARE(listed.last().at(1).toBool(), false);
+    QVERIFY(!model.hasChildren(gone));
+    QVERIFY(!tree.isExpanded(gone));
+  }
+
+  void treeExpandsABigFolderWithoutListingItOnTheGuiThread() {
+    test::TempDir dir;
+    const std::string big = (dir / "big").string();
+    fs::create_directories(big + "/sub1");
+    fs::create_directories(big + "/sub2");
+    for (int i = 0; i < 50000; ++i) {
+      const std::string name = big + "/IMG_" + std::to_string(i) + ".jpg";
+      int fd = ::open(name.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+      QVERIFY(fd >= 0);
+      ::close(fd);
+    }
+    CFolderTree tree({UserPlace{PlaceKind::Bookmark, big, "订单"}});
+    FolderTreeModel& model = *tree.folderModel();
+    QSignalSpy listed(&model, &FolderTreeModel::listed);
+    const QModelIndex top = model.index(0, 0);
+    QCOMPARE(top.data().toString(), QStringLiteral("订单"));
+    tree.expand(top);
+    QCOMPARE(listed.count(), 0);
+    QCOMPARE(Names(model, top), QStringList{QString::fromUtf8(FolderTreeModel::kPendingText)});
+    QVERIFY(listed.wait(kWaitMs));
+    QCOMPARE(Names(model, top), L({"sub1", "sub2"}));
+  }
+
+  void selectingATreeItemListsItsPictures() {
+    test::TempDir dir;
+    const std::string folder = (dir / "photos").string();
+    fs::create_directories(folder);
+    WritePicture(folder + "/x.png", {20, 20}, Qt::red);
+    Page p({UserPlace{PlaceKind::Pictures, folder, {}}});
+    QSignalSpy listed(p.page.get(), &CBrowsePageDlg::folderListed);
+    CFolderTree* tree = p.page->folderTree();
+    tree->setCurrentIndex(tree->model()->index(0, 0));
+    QVERIFY(listed.count() > 0 || listed.wait(kWaitMs));
+    QCOMPARE(p.page->folderPath(), folder);
+    QCOMPARE(tree->selectedPath(), folder);
+    QCOMPARE(Names(p.model()), L({"x.png"}));
+  }
+};
+
+QTEST_MAIN(BrowsePageTest)
+#include "browse_page_test.moc"
