@@ -24,9 +24,9 @@ std::vector<CustomerRecord> ParseCustomerList(std::string_view bytes) {
 }
 
 std::vector<CustomerRecord> ReadCustomerFile(const std::filesystem::path& path) {
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return {};
-  return ParseCustomerList(bytes);
+  ReadResult read = ReadWholeFile(path);
+  if (!read) return {};
+  return ParseCustomerList(read.value());
 }
 
 }  // namespace tabulon
