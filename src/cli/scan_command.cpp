@@ -242,7 +242,7 @@ int RunScanCommand(const std::vector<std::string>& args) {
     }
     if (report.cutCells > 0) {
       std::fprintf(stderr, "tabulon-cli scan: %s: %zu cells longer than 32767 characters were cut\n",
-                   EscapeTsvField(o.output.string()).c_str(), report.cutCells);
+                   EscapeTsvField(o.output).c_str(), report.cutCells);
     }
     return kExitOk;
   }
