@@ -154,10 +154,14 @@ PendingFile::PendingFile(const std::filesystem::path& target) : target_(target),
 
 int PendingFile::Stage(const std::filesystem::path& folder) {
   // An unnamed file gets a name only once it is complete: a crash before that
-  // leaves nothing behind.
-  stageFd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (stageFd_ >= 0) return 0;
-  int error = errno;
+  // leaves nothing behind. Naming it goes through /proc/self/fd.
+  static const bool haveProc = ::access("/proc/self/fd", X_OK) == 0;
+  int error = EOPNOTSUPP;
+  if (haveProc) {
+    stageFd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (stageFd_ >= 0) return 0;
+    error = errno;
+  }
   if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL) {
     // File systems without unnamed files: a named one, removed on failure.
     std::string name = (folder / ".tbXXXXXX").string();
