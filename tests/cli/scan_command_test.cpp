@@ -91,6 +91,15 @@ TEST_F(ScanCommandTest, TableInNaturalOrderWithTotals) {
   std::vector<std::string> lines2 = Lines(r.out);
   ASSERT_EQ(lines2.size(), 4u);
   EXPECT_EQ(Fields(lines2[1])[11], std::string(49, '9'));
+
+  // A price of nan or inf prices at 0 instead of spoiling the totals.
+  for (const char* price : {"nan", "inf", "-Infinity"}) {
+    SCOPED_TRACE(price);
+    r = Scan({"--subfolders", "--price", price, root_});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Fields(Lines(r.out).back()),
+              (std::vector<std::string>{"合计", "数量", "3", "面积", "0.1942", "金额", "0.00"}));
+  }
 }
 
 TEST_F(ScanCommandTest, JsonWithOptionsAndConfigDefaults) {
