@@ -126,6 +126,8 @@ PendingFile::PendingFile(const std::filesystem::path& target) : target_(target),
   }
   targetExists_ = true;
   targetMode_ = st.st_mode & 07777;
+  targetUid_ = st.st_uid;
+  targetGid_ = st.st_gid;
   struct stat finalSt {};
   if (FinalName(target, final_) != 0 || ::stat(final_.c_str(), &finalSt) != 0 ||
       finalSt.st_dev != st.st_dev || finalSt.st_ino != st.st_ino) {
@@ -200,7 +202,9 @@ Status PendingFile::Commit() {
 }
 
 Status PendingFile::CommitByRename() {
-  // Keep the permissions of the file being replaced; new files get 0666 & ~umask.
+  // Keep the owner (root may replace anyone's file) and the permissions of the
+  // file being replaced; new files get 0666 & ~umask.
+  if (targetExists_ && ::geteuid() == 0) (void)::fchown(stageFd_, targetUid_, targetGid_);
   ::fchmod(stageFd_, targetExists_ ? targetMode_ : NewFileMode());
   if (::fsync(stageFd_) != 0) return Fail(errno);
   const std::filesystem::path folder = FolderOf(final_);

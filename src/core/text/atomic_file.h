@@ -52,6 +52,7 @@ class PendingFile {
   Mode mode_ = Mode::Replace;
   bool targetExists_ = false;
   unsigned targetMode_ = 0;
+  unsigned targetUid_ = 0, targetGid_ = 0;
   int stageFd_ = -1;
   std::string stageName_;  // a named staging file (file systems without unnamed ones)
   int destFd_ = -1;        // in place and direct writes: the target, open for writing

@@ -85,15 +85,23 @@ TEST(AtomicFileTest, EachKindOfTargetIsWrittenAsItShouldBe) {
     std::set<std::string> entries;
   };
   const Case cases[] = {
-      {"regular file: replaced, its mode kept",
+      {"regular file: replaced, its mode (and as root its owner) kept",
        [](const fs::path& d) {
          WriteBytes(d / "t", "old content, longer than the new");
          fs::permissions(d / "t", fs::perms(0640));
+         if (::geteuid() == 0) {
+           ASSERT_EQ(::chown((d / "t").c_str(), test::kNobody, test::kNobody), 0);
+         }
        },
        true,
        [](const fs::path& d) {
          EXPECT_EQ(ReadBytes(d / "t"), "new");
          EXPECT_EQ(fs::status(d / "t").permissions(), fs::perms(0640));
+         struct stat st {};
+         ASSERT_EQ(::stat((d / "t").c_str(), &st), 0);
+         if (::geteuid() == 0) {
+           EXPECT_EQ(st.st_uid, test::kNobody);
+         }
        },
        {"t"}},
       {"missing: created", [](const fs::path&) {}, true,
