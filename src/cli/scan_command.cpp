@@ -11,6 +11,7 @@
 #include "core/export/text_export.h"
 #include "core/scan/scan_job.h"
 #include "core/settings/app_settings.h"
+#include "core/settings/table_settings.h"
 #include "core/settings/profile_file.h"
 #include "core/settings/settings_dir.h"
 #include "core/table/result_columns.h"
@@ -132,17 +133,6 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
   return std::nullopt;
 }
 
-// The unit price as the scan page takes it from its box: at most 49 characters.
-std::string UnitPriceText(const std::string& price) {
-  constexpr int kChars = 49;
-  int chars = 0;
-  for (std::size_t i = 0; i < price.size(); ++i) {
-    bool lead = (static_cast<unsigned char>(price[i]) & 0xC0) != 0x80;
-    if (lead && ++chars > kChars) return price.substr(0, i);
-  }
-  return price;
-}
-
 std::string TableText(const ResultTable& table) {
   std::string out;
   for (int c = 0; c < kVisibleColumnCount; ++c) {
@@ -199,15 +189,15 @@ int RunScanCommand(const std::vector<std::string>& args) {
   if (std::optional<int> status = ParseOptions(args, o)) return *status;
 
   MainSettings settings = LoadMainSettings(ProfileFile(SettingsDir(ExecutableDir()) / kConfigFileName));
+  settings.unit = o.unit.value_or(settings.unit);
+  settings.areaDecimals = o.areaDecimals.value_or(settings.areaDecimals);
+  settings.amountDecimals = o.amountDecimals.value_or(settings.amountDecimals);
   ResultTable table;
-  table.SetUnit(o.unit.value_or(settings.unit));
-  table.SetAreaDecimals(o.areaDecimals.value_or(settings.areaDecimals));
-  table.SetAmountDecimals(o.amountDecimals.value_or(settings.amountDecimals));
-  table.SetAlertColor(settings.alertColor);
-  table.SetAlertResolution(settings.alertResolution);
-  MergeMode merge = o.merge.value_or(MergeModeFromOptions(settings.mergeSameSize, settings.mergeSameFolder));
+  ApplyTableSettings(table, settings);
+  MergeMode merge = o.merge.value_or(MergeModeOf(settings));
 
-  const std::string price = UnitPriceText(o.price);
+  // The unit price as the scan page takes it from its box.
+  const std::string price = UnitPriceForNewRows(o.price);
   ScanJob job(ScanParameters{o.folder, o.subfolders, 0});
   ScanResult result = job.Run([&](ScannedPicture&& p) {
     table.AddPictureRow(std::move(p.folderLabel), std::move(p.fileName), std::move(p.folderPath),

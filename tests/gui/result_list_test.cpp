@@ -14,6 +14,7 @@
 #include "gui/mainwnd/main_dlg.h"
 #include "gui/mainwnd/result_list.h"
 #include "gui/mainwnd/result_table_model.h"
+#include "gui/state/main_state.h"
 #include "support/gui_fixture.h"
 
 using namespace tabulon;
@@ -22,7 +23,7 @@ namespace {
 
 void AddPhotos(ResultTableModel& m, int count, double widthCm = 25.4) {
   for (int i = 0; i < count; ++i)
-    m.AddPictureRow("photos", std::to_string(i) + ".jpg", "/photos", widthCm, 38.1, 3000, 4500, 300, "50.00");
+    m.AddPicture(test::Picture("photos", std::to_string(i) + ".jpg", "/photos", widthCm, 38.1, 3000, 4500, 300), "50.00");
 }
 
 QString Cell(const ResultTableModel& m, int row, int column) {
@@ -40,13 +41,13 @@ class ResultListTest : public QObject {
     QTemporaryDir dir;
     CMainDlg w{test::ToPath(dir), {}};
     CResultList* list = w.resultList();
-    ResultTableModel* model = w.model();
-    CCellEditor* editor = list->cellEditor();
+    ResultTableModel* model = &w.state().model();
+    CellEditor* editor = list->cellEditor();
 
     explicit Window(int rows) {
       for (int i = 0; i < rows; ++i)
-        w.AddPictureRow("photos", std::to_string(i) + ".jpg", "/photos", 25.4, 38.1, 3000, 4500, 300, "50.00");
-      w.FinishBatch();
+        w.state().AddPicture(test::Picture("photos", std::to_string(i) + ".jpg", "/photos", 25.4, 38.1, 3000, 4500, 300), "50.00");
+      w.state().FinishBatch();
       // Wide enough to show every column, so that each cell can be clicked.
       w.resize(1500, 700);
       w.show();
@@ -128,8 +129,8 @@ class ResultListTest : public QObject {
   void warningColourIsTheBackground() {
     ResultTableModel model;
     model.SetAlert(true, 254);
-    model.AddPictureRow("p", "low.jpg", "/p", 10, 10, 100, 100, 72, "1");
-    model.AddPictureRow("p", "ok.jpg", "/p", 10, 10, 100, 100, 300, "1");
+    model.AddPicture(test::Picture("p", "low.jpg", "/p", 10, 10, 100, 100, 72), "1");
+    model.AddPicture(test::Picture("p", "ok.jpg", "/p", 10, 10, 100, 100, 300), "1");
     model.FinishBatch(MergeMode::None);
     QCOMPARE(model.data(model.index(0, 5), Qt::BackgroundRole).value<QColor>(), QColor(255, 180, 255));
     QVERIFY(!model.data(model.index(1, 5), Qt::BackgroundRole).isValid());
@@ -138,7 +139,7 @@ class ResultListTest : public QObject {
   void pathBytesAreShownDecodedAndKept() {
     ResultTableModel model;
     const std::string gbkName = "\xd5\xd5\xc6\xac.jpg";  // 照片.jpg in GBK
-    model.AddPictureRow("\xd5\xd5\xc6\xac", gbkName, "/p/\xd5\xd5", 10, 10, 100, 100, 300, "1");
+    model.AddPicture(test::Picture("\xd5\xd5\xc6\xac", gbkName, "/p/\xd5\xd5", 10, 10, 100, 100, 300), "1");
     model.FinishBatch(MergeMode::None);
     QCOMPARE(Cell(model, 0, kColFileName), QStringLiteral("照片.jpg"));
     QCOMPARE(Cell(model, 0, kColFolderName), QStringLiteral("照片"));

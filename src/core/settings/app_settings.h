@@ -7,6 +7,7 @@
 
 #include "core/settings/profile_file.h"
 #include "core/table/display_unit.h"
+#include "core/table/result_columns.h"
 
 namespace tabulon {
 
@@ -59,7 +60,7 @@ struct MainSettings {
   bool listThumbnails = true;
   bool runByMenu = false;
   bool alertColor = false;
-  std::array<int, 12> columnWidths{};  // columns 1 to 12
+  StoredColumnWidths columnWidths{};  // columns 1 to 12
   int alertResolution = 254;
   std::string printTitle;
   std::string printFooter;
@@ -73,7 +74,7 @@ MainSettings LoadMainSettings(const ProfileFile& file);
 
 // The entries written when the main window closes: the twelve widths, then the
 // thumbnail switch.
-ProfileEntries ColumnWidthEntries(const std::array<int, 12>& widths, bool listThumbnails);
+ProfileEntries ColumnWidthEntries(const StoredColumnWidths& widths, bool listThumbnails);
 
 // The print row height (tenths of a millimetre) pagination can use: -1 means
 // measured automatically; otherwise at least 1 and at most what leaves room for one

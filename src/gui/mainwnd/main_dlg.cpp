@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "core/customers/customer_file.h"
-#include "core/settings/settings_dir.h"
 #include "gui/app/desktop.h"
 #include "gui/app/path_io.h"
 #include "gui/controls/app_icons.h"
@@ -25,6 +25,7 @@
 #include "gui/mainwnd/preview_pane.h"
 #include "gui/mainwnd/result_list.h"
 #include "gui/mainwnd/result_table_model.h"
+#include "gui/state/main_state.h"
 #include "gui/pages/scan_page_dlg.h"
 #include "gui/settings/registrar_launcher.h"
 #include "gui/settings/setting_dlg.h"
@@ -58,7 +59,7 @@ QAction* MakeAction(QMenu* menu, const QString& text, const char* name) {
 CMainDlg::CMainDlg(std::filesystem::path settingsDir, std::filesystem::path startFolder,
                    QWidget* parent)
     : QWidget(parent),
-      m_settingsDir(std::move(settingsDir)),
+      m_state(std::make_unique<MainState>(std::move(settingsDir))),
       m_startFolder(std::move(startFolder)),
       m_desktop(std::make_shared<SystemDesktop>()),
       m_registrar(std::make_shared<ProcessRegistrarLauncher>()) {
@@ -67,10 +68,9 @@ CMainDlg::CMainDlg(std::filesystem::path settingsDir, std::filesystem::path star
   setWindowIcon(AppIcon());
   setAttribute(Qt::WA_DeleteOnClose, false);
 
-  m_model = new ResultTableModel(this);
   m_list = new CResultList;
   m_list->setObjectName(QStringLiteral("resultList"));
-  m_list->setModel(m_model);
+  m_list->setModel(&m_state->model());
   m_preview = new PreviewPane;
   m_preview->setObjectName(QStringLiteral("previewPane"));
   m_tabs = new QTabWidget;
@@ -93,23 +93,55 @@ CMainDlg::CMainDlg(std::filesystem::path settingsDir, std::filesystem::path star
   outer->addWidget(m_status);
 
   BuildMenus();
+  m_list->ApplyStoredWidths(m_state->settings().columnWidths);
+  // The state holds the widths as the list took them.
+  for (int c = 1; c <= 12; ++c) m_state->SetColumnWidth(c, m_list->ColumnWidth(c));
+  SyncMergeChecks();
+  ConnectState();
   ConnectRowOperations();
   connect(m_list, &QAbstractItemView::clicked, this, &CMainDlg::OnListClicked);
   m_list->viewport()->installEventFilter(this);
 
-  LoadSettings();
   FillCustomerSelector();
   UpdateTotalsLabels();
   resize(1000, 640);
 }
 
-CMainDlg::~CMainDlg() = default;
+// An open cell edit is dropped before anything goes: its focus-out would
+// otherwise commit into a model and window that are being destroyed.
+CMainDlg::~CMainDlg() {
+  m_list->CancelCellEdit();
+  m_list->setModel(nullptr);
+}
 
 void CMainDlg::SetDesktop(std::shared_ptr<Desktop> desktop) { m_desktop = std::move(desktop); }
 
-std::filesystem::path CMainDlg::configPath() const { return m_settingsDir / kConfigFileName; }
-
-std::filesystem::path CMainDlg::customerPath() const { return m_settingsDir / kCustomerFileName; }
+void CMainDlg::ConnectState() {
+  MainState* s = m_state.get();
+  connect(s, &MainState::commitEditsRequested, m_list, &CResultList::CommitCellEdit);
+  connect(s, &MainState::totalsChanged, this, &CMainDlg::UpdateTotalsLabels);
+  connect(s, &MainState::statusChanged, m_status, &QLabel::setText);
+  connect(s, &MainState::busyChanged, this, [this](bool busy) { SetTableCommandsEnabled(!busy); });
+  connect(s, &MainState::settingsChanged, this, &CMainDlg::SyncMergeChecks);
+  connect(s, &MainState::tableCleared, this, [this] { m_preview->SetPath({}); });
+  connect(s, &MainState::columnWidthChanged, this, [this](int column, int width) {
+    m_applyingWidth = true;
+    m_list->SetColumnWidth(column, width);
+    m_applyingWidth = false;
+  });
+  // Widths dragged in the list are the state's widths too.
+  connect(m_list->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+    if (!m_applyingWidth) m_state->SetColumnWidth(column, m_list->ColumnWidth(column));
+  });
+  connect(s, &MainState::unitPriceChanged, this, [this](const QString& text) {
+    if (m_unitPrice->text() != text) m_unitPrice->setText(text);
+  });
+  connect(m_unitPrice, &QLineEdit::textChanged, s, &MainState::SetUnitPriceText);
+  connect(s, &MainState::customerNameChanged, this, [this](const QString& name) {
+    if (m_customers->currentText() != name) m_customers->setEditText(name);
+  });
+  connect(m_customers, &QComboBox::currentTextChanged, s, &MainState::SetCustomerName);
+}
 
 QWidget* CMainDlg::BuildTopRow() {
   auto* row = new QWidget;
@@ -145,7 +177,7 @@ QWidget* CMainDlg::BuildTopRow() {
   h->addWidget(helpButton);
 
   connect(m_settingsButton, &QToolButton::clicked, this, &CMainDlg::OpenSettings);
-  // Printing comes with its own work; until then it is off.
+  // There is no print command yet.
   m_printButton->setEnabled(false);
 
   auto* helpMenu = new QMenu(helpButton);
@@ -165,7 +197,7 @@ QWidget* CMainDlg::BuildTotalsRow() {
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(4);
 
-  m_unitPrice = new QLineEdit(QStringLiteral("50.00"), row);
+  m_unitPrice = new QLineEdit(m_state->unitPriceText(), row);
   m_unitPrice->setObjectName(QStringLiteral("unitPriceEdit"));
   m_unitPrice->setAlignment(Qt::AlignCenter);
   m_unitPrice->setFixedWidth(80);
@@ -226,7 +258,7 @@ void CMainDlg::BuildTabs() {
       {"根据缩略图选择图片 ", ButtonIcon::BrowseTab, "browsePage"},
       {"尺寸价格计算器         ", ButtonIcon::CalcTab, "calcPage"},
   };
-  m_scanPage = new CScanPageDlg(this);
+  m_scanPage = new CScanPageDlg(*m_state);
   for (const auto& p : pages) {
     QWidget* page = p.icon == ButtonIcon::ScanTab ? m_scanPage : new QWidget;
     page->setObjectName(QString::fromLatin1(p.name));
@@ -244,9 +276,7 @@ void CMainDlg::BuildMenus() {
   m_exportText = MakeAction(exportMenu, QStringLiteral("导出数据为txt文件"), "actionExportText");
   m_exportExcel = MakeAction(exportMenu, QStringLiteral("导出数据为Excel文件"), "actionExportExcel");
   attach(m_exportButton, exportMenu);
-  m_exportCommands = new ExportCommands(this, m_list, {m_totals[0], m_totals[1], m_totals[2]},
-                                        m_customers, [this]() -> Desktop& { return desktop(); });
-  m_exportCommands->SetCommitEdit([this] { m_list->CommitCellEdit(); });
+  m_exportCommands = new ExportCommands(*m_state, this, [this]() -> Desktop& { return desktop(); });
   connect(m_exportText, &QAction::triggered, m_exportCommands, &ExportCommands::ExportText);
   connect(m_exportExcel, &QAction::triggered, m_exportCommands, &ExportCommands::ExportExcel);
 
@@ -262,41 +292,20 @@ void CMainDlg::BuildMenus() {
   attach(m_applyButton, applyMenu);
 }
 
-void CMainDlg::LoadSettings() {
-  m_settings = LoadMainSettings(ProfileFile(configPath()));
-  m_model->SetAreaDecimals(m_settings.areaDecimals);
-  m_model->SetAmountDecimals(m_settings.amountDecimals);
-  m_model->SetAlert(m_settings.alertColor, m_settings.alertResolution);
-  m_model->SetUnit(m_settings.unit);
-  m_list->ApplyStoredColumnWidths(m_settings.columnWidths);
-  SyncMergeChecks();
-}
-
-void CMainDlg::SaveColumnWidths() {
-  ProfileFile file(configPath());
-  // A failed write is not worth a message box at closing; the old file stays whole.
-  (void)file.Write(keys::kSection, ColumnWidthEntries(m_list->StoredColumnWidths(),
-                                                      m_settings.listThumbnails));
-}
-
 void CMainDlg::FillCustomerSelector() {
   m_customers->clear();
-  for (const CustomerRecord& c : ReadCustomerFile(customerPath()))
+  for (const CustomerRecord& c : ReadCustomerFile(m_state->customerPath()))
     m_customers->addItem(QString::fromStdString(c.name));
   m_customers->addItem(kAddCustomerItem);
-  // The customer dialog comes with its own work; until then this item is off.
+  // There is no customer dialog yet: the item is off.
   if (auto* items = qobject_cast<QStandardItemModel*>(m_customers->model()))
     items->item(m_customers->count() - 1)->setEnabled(false);
   m_customers->setCurrentIndex(-1);
   m_customers->setEditText(QString());
 }
 
-QString CMainDlg::UnitPriceText() const { return m_unitPrice->text(); }
-
-void CMainDlg::SetStatusText(const QString& text) { m_status->setText(text); }
-
 void CMainDlg::UpdateTotalsLabels() {
-  const ResultTable& t = m_model->table();
+  const ResultTable& t = m_state->table();
   m_totals[0]->SetText(QString::fromStdString(t.totalQuantityText()));
   m_totals[1]->SetText(QString::fromStdString(t.totalAreaText()));
   m_totals[2]->SetText(QString::fromStdString(t.totalAmountText()));
@@ -310,7 +319,7 @@ void CMainDlg::SetPreviewVisible(bool on) {
 
 void CMainDlg::OnListClicked(const QModelIndex& index) {
   if (!m_previewBox->isChecked() || !index.isValid()) return;
-  const ResultTable& t = m_model->table();
+  const ResultTable& t = m_state->table();
   const auto row = static_cast<std::size_t>(index.row());
   const std::string& folder = t.cell(row, kColFolderPath);
   const std::string& name = t.cell(row, kColFileName);
@@ -322,35 +331,9 @@ void CMainDlg::SetRegistrarLauncher(std::shared_ptr<RegistrarLauncher> launcher)
   m_registrar = std::move(launcher);
 }
 
-void CMainDlg::SetColumnWidth(int column, int width) { m_list->SetColumnWidth(column, width); }
-
-void CMainDlg::SetDisplayUnit(DisplayUnit unit) {
-  m_settings.unit = unit;
-  m_model->SetUnit(unit);
-  m_model->RefreshAllRows();
-}
-
-void CMainDlg::SetAreaDecimals(int decimals) {
-  m_settings.areaDecimals = ClampDecimals(decimals, kAreaDecimalsMax);
-  m_model->SetAreaDecimals(m_settings.areaDecimals);
-  m_model->RefreshAllRows();
-}
-
-void CMainDlg::SetAmountDecimals(int decimals) {
-  m_settings.amountDecimals = ClampDecimals(decimals, kAmountDecimalsMax);
-  m_model->SetAmountDecimals(m_settings.amountDecimals);
-  m_model->RefreshAllRows();
-}
-
-void CMainDlg::ApplyAlertSettings() {
-  m_model->SetAlert(m_settings.alertColor, m_settings.alertResolution);
-}
-
 void CMainDlg::OpenSettings() {
-  CSettingDlg dialog(*this, *m_registrar);
+  CSettingDlg dialog(*m_state, *m_registrar, this);
   dialog.exec();
-  // The warning switch or resolution may have changed: colour the rows anew.
-  m_model->MarkLowResolutionRows();
   m_list->viewport()->update();
 }
 
@@ -363,7 +346,9 @@ void CMainDlg::OpenHomePage() { m_desktop->OpenUrl(QUrl(QStringLiteral(TABULON_H
 
 void CMainDlg::closeEvent(QCloseEvent* event) {
   if (!m_saved) {
-    SaveColumnWidths();
+    // A failed write is not worth a box at closing (the status line says it);
+    // the old file stays whole.
+    (void)m_state->SaveColumnWidths();
     m_saved = true;
   }
   QWidget::closeEvent(event);

@@ -20,7 +20,7 @@ TEST(AppSettingsTest, DefaultsWithoutConfigFile) {
   EXPECT_TRUE(s.listThumbnails);
   EXPECT_FALSE(s.runByMenu);
   EXPECT_FALSE(s.alertColor);
-  std::array<int, 12> widths{200, 200, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90};
+  StoredColumnWidths widths{200, 200, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90};
   EXPECT_EQ(s.columnWidths, widths);
   EXPECT_EQ(s.alertResolution, 254);
   EXPECT_EQ(s.printTitle, "");

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/scan/scan_job.h"
 #include "gui/app/desktop.h"
 
 namespace tabulon::test {
@@ -29,6 +30,22 @@ T* Find(const QWidget& w, const char* name) {
   T* child = w.findChild<T*>(QString::fromLatin1(name));
   if (!child) qFatal("no child %s", name);
   return child;
+}
+
+// A measured picture as a scan hands it over.
+inline ScannedPicture Picture(std::string folderLabel, std::string fileName, std::string folderPath,
+                              double widthCm, double heightCm, double pixelWidth, double pixelHeight,
+                              double resolution) {
+  ScannedPicture p;
+  p.folderLabel = std::move(folderLabel);
+  p.fileName = std::move(fileName);
+  p.folderPath = std::move(folderPath);
+  p.info.widthCm = widthCm;
+  p.info.heightCm = heightCm;
+  p.info.pixelWidth = pixelWidth;
+  p.info.pixelHeight = pixelHeight;
+  p.info.resolution = resolution;
+  return p;
 }
 
 inline std::filesystem::path ToPath(const QTemporaryDir& dir) {
