@@ -2,6 +2,7 @@
 // of the result list inside the main window.
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -220,6 +221,51 @@ class ResultListTest : public QObject {
       QVERIFY(!win.editor->isVisible());
     }
     QVERIFY(win.w.isVisible());
+  }
+
+  // Destroying a shown window while a cell edit is open drops the edit; the
+  // editor's focus-out must reach nothing of the half-destroyed window (the
+  // sanitizer build stops on that).
+  void windowDestroyedWithAnOpenEdit() {
+    QTemporaryDir dir;
+    auto* w = new CMainDlg(test::ToPath(dir), {});
+    w->state().AddPicture(test::Picture("photos", "a.jpg", "/photos", 25.4, 38.1, 3000, 4500, 300), "50.00");
+    w->state().FinishBatch();
+    w->resize(1500, 700);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    CResultList* list = w->resultList();
+    list->BeginCellEdit(0, kColAmount);
+    QVERIFY(list->isEditing());
+    QTest::keyClicks(list->cellEditor(), QStringLiteral("9"));
+    QPointer<CellEditor> editor = list->cellEditor();
+    QSignalSpy destroyed(w, &QObject::destroyed);
+    delete w;
+    QCOMPARE(destroyed.count(), 1);
+    QVERIFY(editor.isNull());
+  }
+
+  // A list over a state alone: the state's operations commit the open edit first.
+  void stateOperationsCommitTheListsEdit() {
+    QTemporaryDir dir;
+    MainState state(test::ToPath(dir));
+    CResultList list;
+    list.setModel(&state.model());
+    connect(&state, &MainState::commitEditsRequested, &list, &CResultList::CommitCellEdit);
+    state.AddPicture(test::Picture("photos", "a.jpg", "/photos", 25.4, 38.1, 3000, 4500, 300), "50.00");
+    state.FinishBatch();
+    list.resize(1500, 300);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.BeginCellEdit(0, kColQuantity);
+    QVERIFY(list.isEditing());
+    list.cellEditor()->setText(QStringLiteral("2"));
+    state.SetUnitPriceText(QStringLiteral("10"));
+    state.ApplyPriceToAllRows();
+    QVERIFY(!list.isEditing());
+    QCOMPARE(state.table().cell(0, kColQuantity), std::string("2"));
+    QCOMPARE(state.table().totalAmountText(), std::string("1.94"));
   }
 
   void escapeRevertsAndTypedTextIsKept() {

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -11,6 +13,7 @@
 #include <QToolButton>
 
 #include "core/text/gb18030.h"
+#include "gui/app/path_io.h"
 #include "gui/app/stat_app.h"
 #include "gui/controls/link_label.h"
 #include "gui/mainwnd/main_dlg.h"
@@ -140,6 +143,22 @@ class RowOperationsTest : public QObject {
     QCOMPARE(w.state().model().rowCount(), 3);
     QCOMPARE(Totals(w), QStringLiteral("4 0.3872 19.36"));
     QCOMPARE(ProfileFile(w.state().configPath()).GetInt(keys::kSection, "imenucheck2", 9), 0);
+  }
+
+  // A switch the user just chose that cannot be stored: a box names Config.dat
+  // and the reason, the status line says it, and the switch holds for this run.
+  void mergeSwitchThatCannotBeStoredSaysSo() {
+    QTemporaryDir dir;
+    CMainDlg w(test::ToPath(dir) / "missing", {});
+    w.findChild<QAction*>(QStringLiteral("actionMergeSameSize"))->trigger();
+    auto* box = w.findChild<QMessageBox*>(QStringLiteral("writeFailureBox"));
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QVERIFY2(box->text().contains(DisplayPath(w.state().configPath())), qPrintable(box->text()));
+    QVERIFY(w.state().settings().mergeSameSize);
+    QVERIFY(w.findChild<QAction*>(QStringLiteral("actionMergeSameSize"))->isChecked());
+    QVERIFY(Find<QLabel>(w, "statusLabel")->text().startsWith(QStringLiteral("状态：无法保存设置")));
+    box->close();
   }
 
   void customerChoiceAppliesItsPrice() {

@@ -142,6 +142,34 @@ class ScanPageTest : public QObject {
     QCOMPARE(w.question->asked, 0);
   }
 
+  // The page against a state alone: rows at the state's unit price, busy while
+  // the scan runs, the status line's texts, totals at the end.
+  void pageFillsAStateWithoutAWindow() {
+    test::TempDir dir;
+    const std::string root = MakeOrderTree(dir.path());
+    test::TempDir settings;
+    MainState state(settings.path());
+    CScanPageDlg page(state);
+    page.SetQuestion(std::make_shared<ScriptedQuestion>());
+    QSignalSpy busy(&state, &MainState::busyChanged);
+    QSignalSpy status(&state, &MainState::statusChanged);
+    QSignalSpy done(&page, &CScanPageDlg::scanFinished);
+    state.SetUnitPriceText(QStringLiteral("30"));
+    page.SetFolder(root);
+    test::Find<QCheckBox>(page, "scanSubfolderBox")->setChecked(true);
+    page.StartScan();
+    QVERIFY(state.isBusy());
+    QVERIFY(done.count() > 0 || done.wait(20000));
+    QVERIFY(!state.isBusy());
+    QCOMPARE(busy.count(), 2);
+    QCOMPARE(status.count(), 2);
+    QCOMPARE(status[0][0].toString(), QStringLiteral("状态：扫描中..."));
+    QCOMPARE(status[1][0].toString(), QStringLiteral("状态：就绪"));
+    QCOMPARE(state.model().rowCount(), 2);
+    QCOMPARE(state.table().cell(1, kColUnitPrice), std::string("30"));
+    QCOMPARE(state.table().totalQuantityText(), std::string("2"));
+  }
+
   void rescanQuestion() {
     test::TempDir dir;
     const std::string root = MakeOrderTree(dir.path());

@@ -2,10 +2,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "core/settings/app_settings.h"
+#include "gui/app/path_io.h"
 #include "gui/app/stat_app.h"
 #include "gui/controls/text_spin_box.h"
 #include "gui/mainwnd/main_dlg.h"
@@ -215,6 +218,51 @@ class SettingDlgTest : public QObject {
     Find<QCheckBox>(again, "runByMenuCheck")->click();
     again.accept();
     QCOMPARE(Stored(dir, "blRunByMenu"), "1");
+  }
+
+  // The dialog against a state alone, without a main window.
+  void dialogChangesAStateAlone() {
+    QTemporaryDir dir;
+    MainState state(test::ToPath(dir));
+    QSignalSpy widths(&state, &MainState::columnWidthChanged);
+    QSignalSpy settings(&state, &MainState::settingsChanged);
+    RecordingLauncher launcher;
+    {
+      CSettingDlg dlg(state, launcher);
+      Find<QCheckBox>(dlg, "columnCheck3")->click();
+      QCOMPARE(widths.count(), 1);
+      QCOMPARE(state.settings().columnWidths[2], 0);
+      Find<QComboBox>(dlg, "unitCombo")->setCurrentIndex(2);
+      QCOMPARE(state.settings().unit, DisplayUnit::Inch);
+      Find<QCheckBox>(dlg, "alertColorCheck")->click();
+      Find<QLineEdit>(dlg, "alertPixEdit")->setText(QStringLiteral("300"));
+      dlg.accept();
+    }
+    QVERIFY(state.settings().alertColor);
+    QCOMPARE(state.settings().alertResolution, 300);
+    QCOMPARE(state.table().alertResolution(), 300);
+    QVERIFY(settings.count() >= 3);
+    QCOMPARE(Stored(dir, "blMoney"), "0");
+    QCOMPARE(Stored(dir, "AlertPix"), "300");
+  }
+
+  // Closing the dialog when Config.dat cannot be written: a box names the file.
+  void unwritableConfigIsShown() {
+    QTemporaryDir dir;
+    MainState state(test::ToPath(dir) / "missing");
+    RecordingLauncher launcher;
+    {
+      CSettingDlg dlg(state, launcher);
+      dlg.accept();
+    }
+    QMessageBox* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QStringLiteral("writeFailureBox")) box = qobject_cast<QMessageBox*>(w);
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QVERIFY(box->text().contains(DisplayPath(state.configPath())));
+    QVERIFY(state.statusText().startsWith(QStringLiteral("状态：无法保存设置")));
+    box->close();
   }
 };
 
