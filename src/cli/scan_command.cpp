@@ -36,7 +36,7 @@ const char kUsage[] =
     "Exit status: 0 done, 1 the folder cannot be read or the output not written,\n"
     "2 bad usage.\n";
 
-enum class Format { kTable, kJson, kText, kWorkbook };
+enum class Format { Table, Json, Text, Workbook };
 
 struct Options {
   std::string folder;
@@ -45,7 +45,7 @@ struct Options {
   std::optional<DisplayUnit> unit;
   std::optional<int> areaDecimals, amountDecimals;
   std::optional<MergeMode> merge;
-  Format format = Format::kTable;
+  Format format = Format::Table;
   std::string customer;
   std::string output;
 };
@@ -98,9 +98,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
     } else if (options && (a == "--area-decimals" || a == "--amount-decimals")) {
       bool area = a == "--area-decimals";
       int n = 0;
-      if (!value(v) || !ParseBoundedInt(v, 0, area ? 6 : 2, n)) {
-        return UsageError(a + (area ? " needs a number from 0 to 6" : " needs a number from 0 to 2"));
-      }
+      const int max = area ? kAreaDecimalsMax : kAmountDecimalsMax;
+      if (!value(v) || !ParseBoundedInt(v, 0, max, n))
+        return UsageError(a + " needs a number from 0 to " + std::to_string(max));
       (area ? o.areaDecimals : o.amountDecimals) = n;
     } else if (options && a == "--merge") {
       if (!value(v)) return UsageError("--merge needs a value");
@@ -110,10 +110,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
       else return UsageError("unknown merge mode '" + v + "'");
     } else if (options && a == "--format") {
       if (!value(v)) return UsageError("--format needs a value");
-      if (v == "table") o.format = Format::kTable;
-      else if (v == "json") o.format = Format::kJson;
-      else if (v == "txt") o.format = Format::kText;
-      else if (v == "xlsx") o.format = Format::kWorkbook;
+      if (v == "table") o.format = Format::Table;
+      else if (v == "json") o.format = Format::Json;
+      else if (v == "txt") o.format = Format::Text;
+      else if (v == "xlsx") o.format = Format::Workbook;
       else return UsageError("unknown format '" + v + "'");
     } else if (options && a == "--customer") {
       if (!value(o.customer)) return UsageError("--customer needs a name");
@@ -129,7 +129,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
     }
   }
   if (!haveFolder || o.folder.empty()) return UsageError("no folder given");
-  if (o.format == Format::kWorkbook && o.output.empty()) return UsageError("xlsx needs --output FILE");
+  if (o.format == Format::Workbook && o.output.empty()) return UsageError("xlsx needs --output FILE");
   return std::nullopt;
 }
 
@@ -216,14 +216,14 @@ int RunScanCommand(const std::vector<std::string>& args) {
   table.FinishBatch(merge);
 
   // The exports take the columns the window shows, as the window's export does.
-  if (o.format == Format::kText || o.format == Format::kWorkbook) {
+  if (o.format == Format::Text || o.format == Format::Workbook) {
     ExportTable exported = ExportTableFromResultTable(table, settings.columnWidths, o.customer);
-    if (o.format == Format::kText && o.output.empty()) {
+    if (o.format == Format::Text && o.output.empty()) {
       std::string bytes = BuildTextExport(exported);
       std::fwrite(bytes.data(), 1, bytes.size(), stdout);
       return std::fflush(stdout) == 0 ? kExitOk : kExitSomeFailed;
     }
-    Status written = o.format == Format::kText ? ExportText(exported, o.output)
+    Status written = o.format == Format::Text ? ExportText(exported, o.output)
                                                : ExportExcel(exported, o.output);
     if (!written) {
       std::fprintf(stderr, "tabulon-cli scan: %s\n", written.message.c_str());
@@ -232,7 +232,7 @@ int RunScanCommand(const std::vector<std::string>& args) {
     return kExitOk;
   }
 
-  std::string text = o.format == Format::kJson ? JsonText(table) : TableText(table);
+  std::string text = o.format == Format::Json ? JsonText(table) : TableText(table);
   if (o.output.empty()) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? kExitOk : kExitSomeFailed;

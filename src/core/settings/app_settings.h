@@ -8,6 +8,7 @@
 #include "core/settings/profile_file.h"
 #include "core/table/display_unit.h"
 #include "core/table/result_columns.h"
+#include "core/table/result_table.h"
 
 namespace tabulon {
 
@@ -50,9 +51,6 @@ std::string ReadText(const ProfileFile& file, const TextKey& key);
 // A stored column width: only its low 16 bits count.
 int ColumnWidthFromStored(int stored);
 
-inline constexpr int kAreaDecimalsMax = 6;
-inline constexpr int kAmountDecimalsMax = 2;
-
 // What the main window reads from Config.dat at start-up.
 struct MainSettings {
   bool mergeSameSize = false;
@@ -66,8 +64,8 @@ struct MainSettings {
   std::string printFooter;
   int printLineHeight = 55;
   DisplayUnit unit = DisplayUnit::Centimetre;
-  int amountDecimals = 2;  // 0 to 2
-  int areaDecimals = 4;    // 0 to 6
+  int amountDecimals = 2;  // 0 to kAmountDecimalsMax
+  int areaDecimals = 4;    // 0 to kAreaDecimalsMax
 };
 
 MainSettings LoadMainSettings(const ProfileFile& file);

@@ -19,6 +19,7 @@
 #include "gui/app/path_io.h"
 #include "gui/controls/app_icons.h"
 #include "gui/controls/link_label.h"
+#include "gui/controls/tool_button.h"
 #include "gui/export/export_commands.h"
 #include "gui/mainwnd/about_dlg.h"
 #include "gui/mainwnd/middle_area.h"
@@ -38,14 +39,7 @@ const QString kAddCustomerItem = QStringLiteral("添加新客户...");
 
 QToolButton* MakeButton(const QString& text, ButtonIcon icon, const char* name, QWidget* parent,
                         bool large) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setText(text);
-  b->setIcon(StandardIcon(icon));
-  b->setIconSize(large ? QSize(24, 24) : QSize(16, 16));
-  b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  b->setAutoRaise(false);
-  return b;
+  return MakeToolButton(text, icon, name, parent, {large ? QSize(24, 24) : QSize(16, 16), false});
 }
 
 QAction* MakeAction(QMenu* menu, const QString& text, const char* name) {
@@ -306,9 +300,9 @@ void CMainDlg::FillCustomerSelector() {
 
 void CMainDlg::UpdateTotalsLabels() {
   const ResultTable& t = m_state->table();
-  m_totals[0]->SetText(QString::fromStdString(t.totalQuantityText()));
-  m_totals[1]->SetText(QString::fromStdString(t.totalAreaText()));
-  m_totals[2]->SetText(QString::fromStdString(t.totalAmountText()));
+  m_totals[0]->setText(QString::fromStdString(t.totalQuantityText()));
+  m_totals[1]->setText(QString::fromStdString(t.totalAreaText()));
+  m_totals[2]->setText(QString::fromStdString(t.totalAmountText()));
 }
 
 void CMainDlg::SetPreviewVisible(bool on) {

@@ -18,22 +18,13 @@
 #include "gui/app/path_io.h"
 #include "gui/controls/app_icons.h"
 #include "gui/controls/link_label.h"
+#include "gui/controls/tool_button.h"
 #include "gui/state/main_state.h"
 #include "gui/pages/scan_question.h"
 #include "gui/pages/scan_runner.h"
 
 namespace tabulon {
 namespace {
-
-QToolButton* MakeButton(const QString& text, ButtonIcon icon, const char* name, QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setText(text);
-  button->setIcon(StandardIcon(icon));
-  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  button->setAutoRaise(true);
-  return button;
-}
 
 QString ReadErrorText(int error) {
   switch (error) {
@@ -64,10 +55,13 @@ CScanPageDlg::CScanPageDlg(MainState& state, QWidget* parent)
 
   m_subfolderBox = new QCheckBox(QStringLiteral("扫描子文件夹"), this);
   m_subfolderBox->setObjectName(QStringLiteral("scanSubfolderBox"));
-  m_startButton = MakeButton(QStringLiteral("开始扫描"), ButtonIcon::ScanTab, "scanStartButton", this);
-  m_rulesButton = MakeButton(QStringLiteral("扫描规则"), ButtonIcon::Help, "scanRulesButton", this);
+  auto button = [this](const QString& text, ButtonIcon icon, const char* name) {
+    return MakeToolButton(text, icon, name, this, {QSize(), true});
+  };
+  m_startButton = button(QStringLiteral("开始扫描"), ButtonIcon::ScanTab, "scanStartButton");
+  m_rulesButton = button(QStringLiteral("扫描规则"), ButtonIcon::Help, "scanRulesButton");
   m_rulesButton->hide();
-  m_clearButton = MakeButton(QStringLiteral("清空"), ButtonIcon::Clear, "scanClearLogButton", this);
+  m_clearButton = button(QStringLiteral("清空"), ButtonIcon::Clear, "scanClearLogButton");
 
   m_logBox = new QPlainTextEdit(this);
   m_logBox->setObjectName(QStringLiteral("scanLogBox"));

@@ -92,8 +92,10 @@ void CSettingDlg::Build() {
   }
 
   m_unit = MakeCombo(this, "unitCombo", {"厘米(cm)", "米(m)", "英寸(inch)"});
-  m_amountDecimals = MakeCombo(this, "amountDecimalsCombo", {"0", "1", "2"});
-  m_areaDecimals = MakeCombo(this, "areaDecimalsCombo", {"0", "1", "2", "3", "4", "5", "6"});
+  m_amountDecimals = MakeCombo(this, "amountDecimalsCombo", {});
+  m_areaDecimals = MakeCombo(this, "areaDecimalsCombo", {});
+  for (int i = 0; i <= kAmountDecimalsMax; ++i) m_amountDecimals->addItem(QString::number(i));
+  for (int i = 0; i <= kAreaDecimalsMax; ++i) m_areaDecimals->addItem(QString::number(i));
   auto* unitRow = new QHBoxLayout;
   unitRow->addWidget(new QLabel(QStringLiteral("长、宽单位"), this));
   unitRow->addWidget(m_unit);

@@ -31,7 +31,7 @@ TEST(AppSettingsTest, DefaultsWithoutConfigFile) {
   EXPECT_EQ(s.areaDecimals, 4);
 }
 
-TEST(AppSettingsTest, ReadsAGbkFileWrittenByTheOriginalProgram) {
+TEST(AppSettingsTest, ReadsAGbkFileWrittenByTheWindowsVersion) {
   TempDir dir;
   WriteBytes(dir / "Config.dat",
              Utf8ToGb18030("[Setting]\r\nblRunByMenu=1\r\nblAlertColor=1\r\nblFloderName=0\r\n"
