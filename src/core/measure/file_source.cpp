@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "core/text/regular_file.h"
 
 namespace tabulon {
 namespace {
@@ -45,26 +45,17 @@ FileSource::~FileSource() {
 }
 
 bool FileSource::Open(const std::filesystem::path& path) {
-  // O_NONBLOCK keeps open() itself from waiting on a FIFO without a writer;
-  // fstat then refuses everything that is not a regular file.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  // A socket cannot be opened at all (ENXIO): it is not a regular file either.
-  if (fd < 0) {
-    return errno == ENXIO ? Fail(OpenFailure::NotRegularFile, 0)
-                          : Fail(OpenFailure::CannotOpen, errno);
+  const OpenedRegularFile opened = OpenRegularFile(path);
+  switch (opened.failure) {
+    case OpenedRegularFile::Failure::None:
+      break;
+    case OpenedRegularFile::Failure::CannotOpen:
+      return Fail(OpenFailure::CannotOpen, opened.error);
+    case OpenedRegularFile::Failure::NotRegularFile:
+      return Fail(OpenFailure::NotRegularFile, 0);
   }
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return Fail(OpenFailure::CannotRead, error);
-  }
-  if (!S_ISREG(st.st_mode) || st.st_size < 0) {
-    ::close(fd);
-    return Fail(OpenFailure::NotRegularFile, 0);
-  }
-  fd_ = fd;
-  size_ = static_cast<std::uint64_t>(st.st_size);
+  fd_ = opened.fd;
+  size_ = opened.size;
   std::size_t first = size_ < kFirstBlock ? static_cast<std::size_t>(size_) : kFirstBlock;
   first_.resize(first);
   errno = 0;
