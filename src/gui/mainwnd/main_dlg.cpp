@@ -340,9 +340,10 @@ void CMainDlg::OpenHomePage() { m_desktop->OpenUrl(QUrl(QStringLiteral(TABULON_H
 
 void CMainDlg::closeEvent(QCloseEvent* event) {
   if (!m_saved) {
-    // A failed write is not worth a box at closing (the status line says it);
-    // the old file stays whole.
-    (void)m_state->SaveColumnWidths();
+    // A failed write is not worth a box at closing: the status line says it
+    // and so does the log, the old file stays whole.
+    if (const Status saved = m_state->SaveColumnWidths(); !saved)
+      qWarning("column widths not saved: %s", saved.message.c_str());
     m_saved = true;
   }
   QWidget::closeEvent(event);
