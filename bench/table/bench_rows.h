@@ -29,7 +29,7 @@ void AppendBenchRows(Target& target) {
       p.info.pixelWidth = 3000;
       p.info.pixelHeight = 4500;
       p.info.resolution = 300;
-      target.AddPicture(p, "50.00");
+      target.AddPicture(std::move(p), "50.00");
     } else {
       target.AddPictureRow(std::move(label), std::move(name), std::move(folder), width, 38.1, 3000,
                            4500, 300, "50.00");

@@ -84,8 +84,9 @@ void ResultTableModel::EmitAllChanged() {
     Q_EMIT dataChanged(index(0, 0), index(m_shownRows - 1, kResultColumnCount - 1));
 }
 
-void ResultTableModel::AddPicture(const ScannedPicture& p, std::string unitPrice) {
-  m_table.AddPictureRow(p.folderLabel, p.fileName, p.folderPath, p.info.widthCm, p.info.heightCm,
+void ResultTableModel::AddPicture(ScannedPicture p, std::string unitPrice) {
+  m_table.AddPictureRow(std::move(p.folderLabel), std::move(p.fileName), std::move(p.folderPath),
+                        p.info.widthCm, p.info.heightCm,
                         p.info.pixelWidth, p.info.pixelHeight, p.info.resolution, std::move(unitPrice));
   if (!m_flushTimer.isActive()) m_flushTimer.start();
 }

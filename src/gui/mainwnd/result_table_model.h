@@ -45,7 +45,7 @@ class ResultTableModel : public QAbstractTableModel {
 
   // Appends a picture row. Views learn of appended rows in batches: when control
   // returns to the event loop, or before any other operation runs.
-  void AddPicture(const ScannedPicture& picture, std::string unitPrice);
+  void AddPicture(ScannedPicture picture, std::string unitPrice);
   void FlushPendingRows();
   // Merges as the mode says (a model reset when rows go away), else UpdateTotals.
   void FinishBatch(MergeMode mode);
