@@ -286,8 +286,8 @@ class ExportCommandsTest : public QObject {
     CMainDlg w(test::ToPath(dir), {});
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.state().AddPicture(test::Picture("photos", "a.jpg", "/photos", 25.4, 38.1, 3000, 4500, 300), "50.00");
-    w.state().AddPicture(test::Picture("photos", "b.jpg", "/photos", 25.4, 38.1, 3000, 4500, 300), "50.00");
+    w.state().AddPicture(test::Photo("a.jpg"), "50.00");
+    w.state().AddPicture(test::Photo("b.jpg"), "50.00");
     w.state().FinishBatch();
     for (int c : {1, 7, 8, 9, 11, 12}) w.resultList()->SetColumnWidth(c, 0);
     w.resultList()->BeginCellEdit(0, 6);

@@ -20,10 +20,6 @@ using namespace tabulon;
 
 namespace {
 
-ScannedPicture Photo(const std::string& name, double widthCm = 25.4) {
-  return test::Picture("photos", name, "/photos", widthCm, 38.1, 3000, 4500, 300);
-}
-
 std::string Stored(const MainState& s, const char* key) {
   return ProfileFile(s.configPath()).GetString(keys::kSection, key, "<missing>");
 }
@@ -51,7 +47,7 @@ class MainStateTest : public QObject {
     QVERIFY(!s.isBusy());
 
     // The merge option read from the file merges the next batch.
-    s.AddPictures({Photo("a.jpg"), Photo("b.jpg"), Photo("c.jpg", 10)}, "50.00");
+    s.AddPictures({test::Photo("a.jpg"), test::Photo("b.jpg"), test::Photo("c.jpg", 10)}, "50.00");
     s.FinishBatch();
     QCOMPARE(s.model().rowCount(), 2);
     QCOMPARE(s.table().totalQuantityText(), std::string("3"));
@@ -108,7 +104,7 @@ class MainStateTest : public QObject {
     std::vector<std::size_t> rowsAtCommit;
     connect(&s, &MainState::commitEditsRequested, this, [&] { rowsAtCommit.push_back(s.table().rowCount()); });
 
-    s.AddPictures({Photo("a.jpg"), Photo("b.jpg")}, s.UnitPriceForRows());
+    s.AddPictures({test::Photo("a.jpg"), test::Photo("b.jpg")}, s.UnitPriceForRows());
     s.FinishBatch();
     QCOMPARE(s.model().rowCount(), 2);
     QCOMPARE(s.table().totalAmountText(), std::string("9.68"));
@@ -138,7 +134,7 @@ class MainStateTest : public QObject {
   void unitAndDecimalsRefreshTheRows() {
     test::TempDir dir;
     MainState s(dir.path());
-    s.AddPicture(Photo("a.jpg"), "50.00");
+    s.AddPicture(test::Photo("a.jpg"), "50.00");
     s.FinishBatch();
     QSignalSpy settings(&s, &MainState::settingsChanged);
     s.SetUnit(DisplayUnit::Inch);
@@ -186,7 +182,7 @@ class MainStateTest : public QObject {
     test::TempDir dir;
     test::WriteBytes(dir / "CustomInfo.dat", Utf8ToGb18030("张三\r\n30\r\n李四\r\n45\r\n"));
     MainState s(dir.path());
-    s.AddPicture(Photo("a.jpg"), "50.00");
+    s.AddPicture(test::Photo("a.jpg"), "50.00");
     s.FinishBatch();
     QSignalSpy price(&s, &MainState::unitPriceChanged);
     QVERIFY(s.ChooseCustomer(QStringLiteral("李四")));

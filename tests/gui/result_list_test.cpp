@@ -24,7 +24,7 @@ namespace {
 
 void AddPhotos(ResultTableModel& m, int count, double widthCm = 25.4) {
   for (int i = 0; i < count; ++i)
-    m.AddPicture(test::Picture("photos", std::to_string(i) + ".jpg", "/photos", widthCm, 38.1, 3000, 4500, 300), "50.00");
+    m.AddPicture(test::Photo(std::to_string(i) + ".jpg", widthCm), "50.00");
 }
 
 QString Cell(const ResultTableModel& m, int row, int column) {
@@ -47,7 +47,7 @@ class ResultListTest : public QObject {
 
     explicit Window(int rows) {
       for (int i = 0; i < rows; ++i)
-        w.state().AddPicture(test::Picture("photos", std::to_string(i) + ".jpg", "/photos", 25.4, 38.1, 3000, 4500, 300), "50.00");
+        w.state().AddPicture(test::Photo(std::to_string(i) + ".jpg"), "50.00");
       w.state().FinishBatch();
       // Wide enough to show every column, so that each cell can be clicked.
       w.resize(1500, 700);
@@ -229,7 +229,7 @@ class ResultListTest : public QObject {
   void windowDestroyedWithAnOpenEdit() {
     QTemporaryDir dir;
     auto* w = new CMainDlg(test::ToPath(dir), {});
-    w->state().AddPicture(test::Picture("photos", "a.jpg", "/photos", 25.4, 38.1, 3000, 4500, 300), "50.00");
+    w->state().AddPicture(test::Photo("a.jpg"), "50.00");
     w->state().FinishBatch();
     w->resize(1500, 700);
     w->show();
@@ -253,7 +253,7 @@ class ResultListTest : public QObject {
     CResultList list;
     list.setModel(&state.model());
     connect(&state, &MainState::commitEditsRequested, &list, &CResultList::CommitCellEdit);
-    state.AddPicture(test::Picture("photos", "a.jpg", "/photos", 25.4, 38.1, 3000, 4500, 300), "50.00");
+    state.AddPicture(test::Photo("a.jpg"), "50.00");
     state.FinishBatch();
     list.resize(1500, 300);
     list.show();

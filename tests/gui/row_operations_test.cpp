@@ -39,7 +39,7 @@ class RowOperationsTest : public QObject {
   }
   static void AddPhoto(CMainDlg& w, const std::string& name, const std::string& folder = "/photos",
                        double widthCm = 25.4) {
-    w.state().AddPicture(test::Picture("photos", name, folder, widthCm, 38.1, 3000, 4500, 300), "50.00");
+    w.state().AddPicture(test::Photo(name, widthCm, folder), "50.00");
   }
   static std::string Cell(CMainDlg& w, int row, int column) {
     return w.state().model().table().cell(static_cast<std::size_t>(row), column);

@@ -296,7 +296,7 @@ class ScanPageTest : public QObject {
   // What a scan holds off comes back as it was, and cells cannot be edited meanwhile.
   void tableCommandsHeldOffAndRestored() {
     Window w;
-    w.main->state().AddPicture(test::Picture("photos", "1.jpg", "/photos", 25.4, 38.1, 3000, 4500, 300), "50.00");
+    w.main->state().AddPicture(test::Photo("1.jpg"), "50.00");
     w.main->state().FinishBatch();
     w.main->resize(1500, 700);
     w.main->show();

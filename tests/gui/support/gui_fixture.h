@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/scan/scan_job.h"
@@ -46,6 +47,13 @@ inline ScannedPicture Picture(std::string folderLabel, std::string fileName, std
   p.info.pixelHeight = pixelHeight;
   p.info.resolution = resolution;
   return p;
+}
+
+// The photo most GUI tests use: 3000 × 4500 pixels at 300 dpi in /photos, by
+// default 25.40 × 38.10 cm.
+inline ScannedPicture Photo(const std::string& name, double widthCm = 25.4,
+                            const std::string& folder = "/photos") {
+  return Picture("photos", name, folder, widthCm, 38.1, 3000, 4500, 300);
 }
 
 inline std::filesystem::path ToPath(const QTemporaryDir& dir) {
