@@ -16,6 +16,7 @@
 #include "gui/app/stat_app.h"
 #include "gui/controls/link_label.h"
 #include "gui/mainwnd/main_dlg.h"
+#include "gui/state/main_state.h"
 #include "gui/mainwnd/preview_pane.h"
 #include "gui/mainwnd/result_list.h"
 #include "gui/mainwnd/result_table_model.h"
@@ -61,7 +62,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(customers->itemText(0), QStringLiteral("添加新客户..."));
     QCOMPARE(customers->currentText(), QString());
     QCOMPARE(Find<QLabel>(w, "statusLabel")->text(), QStringLiteral("状态：就绪"));
-    QVERIFY(w.settings().listThumbnails);
+    QVERIFY(w.state().settings().listThumbnails);
     auto* tabs = Find<QTabWidget>(w, "tabStrip");
     QCOMPARE(tabs->count(), 3);
     QCOMPARE(tabs->tabText(0), QStringLiteral("扫描图片文件夹     "));
@@ -95,7 +96,7 @@ class MainWindowTest : public QObject {
     }
     ProfileFile file(test::ToPath(dir) / "Config.dat");
     MainSettings s = LoadMainSettings(file);
-    const std::array<int, 12> expected{150, 200, 90, 90, 90, 90, 90, 90, 90, 90, 90, 0};
+    const StoredColumnWidths expected{150, 200, 90, 90, 90, 90, 90, 90, 90, 90, 90, 0};
     QCOMPARE(s.columnWidths, expected);
     QCOMPARE(file.GetInt("Setting", "blListThunmPic", -1), 1);
     CMainDlg again(test::ToPath(dir), {});

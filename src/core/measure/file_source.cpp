@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "core/text/regular_file.h"
 
 namespace tabulon {
 namespace {
@@ -45,27 +45,37 @@ FileSource::~FileSource() {
 }
 
 bool FileSource::Open(const std::filesystem::path& path) {
-  // O_NONBLOCK keeps open() itself from waiting on a FIFO without a writer;
-  // fstat then refuses everything that is not a regular file.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
-    ::close(fd);
-    return false;
+  const OpenedRegularFile opened = OpenRegularFile(path);
+  switch (opened.failure) {
+    case OpenedRegularFile::Failure::None:
+      break;
+    case OpenedRegularFile::Failure::CannotOpen:
+      return Fail(OpenFailure::CannotOpen, opened.error);
+    case OpenedRegularFile::Failure::NotRegularFile:
+      return Fail(OpenFailure::NotRegularFile, 0);
   }
-  fd_ = fd;
-  size_ = static_cast<std::uint64_t>(st.st_size);
+  fd_ = opened.fd;
+  size_ = opened.size;
   std::size_t first = size_ < kFirstBlock ? static_cast<std::size_t>(size_) : kFirstBlock;
   first_.resize(first);
+  errno = 0;
   if (!ReadFully(fd_, first_.data(), first, 0)) {
     // The file shrank under us, or a read error: treat it as unreadable.
+    const int error = errno;
     first_.clear();
     size_ = 0;
-    return false;
+    return Fail(OpenFailure::CannotRead, error);
   }
   fetched_ = first;
+  openFailure_ = OpenFailure::None;
+  openError_ = 0;
   return true;
+}
+
+bool FileSource::Fail(OpenFailure failure, int error) {
+  openFailure_ = failure;
+  openError_ = error;
+  return false;
 }
 
 std::string_view FileSource::head() const {
@@ -78,10 +88,10 @@ bool FileSource::View(std::uint64_t offset, std::size_t length, std::string_view
     out = {first_.data() + offset, length};
     return true;
   }
-  if (offset < window_offset_ || offset + length > window_offset_ + window_.size()) {
+  if (offset < windowOffset_ || offset + length > windowOffset_ + window_.size()) {
     if (!Fill(offset, length)) return false;
   }
-  out = {window_.data() + (offset - window_offset_), length};
+  out = {window_.data() + (offset - windowOffset_), length};
   return true;
 }
 
@@ -93,14 +103,14 @@ bool FileSource::ReadAt(std::uint64_t offset, std::size_t length, void* out) {
 }
 
 bool FileSource::Fill(std::uint64_t offset, std::size_t length) {
-  bool sequential = !window_.empty() && offset == window_offset_ + window_.size();
+  bool sequential = !window_.empty() && offset == windowOffset_ + window_.size();
   std::uint64_t block = sequential ? kSequentialBlock : kPage;
   std::uint64_t begin = offset / kPage * kPage;
   std::uint64_t end = (offset + length + block - 1) / block * block;
   if (end > size_) end = size_;
   std::size_t count = static_cast<std::size_t>(end - begin);
   window_.resize(count);
-  window_offset_ = begin;
+  windowOffset_ = begin;
   if (memory_) {
     std::copy(memory_ + begin, memory_ + end, window_.data());
   } else if (!ReadFully(fd_, window_.data(), count, begin)) {

@@ -45,7 +45,7 @@ MainSettings LoadMainSettings(const ProfileFile& file) {
   return s;
 }
 
-ProfileEntries ColumnWidthEntries(const std::array<int, 12>& widths, bool listThumbnails) {
+ProfileEntries ColumnWidthEntries(const StoredColumnWidths& widths, bool listThumbnails) {
   ProfileEntries entries;
   for (std::size_t i = 0; i < widths.size(); ++i)
     entries.emplace_back(keys::kColumnWidths[i].name, std::to_string(widths[i]));

@@ -7,6 +7,8 @@
 
 #include "core/settings/profile_file.h"
 #include "core/table/display_unit.h"
+#include "core/table/result_columns.h"
+#include "core/table/result_table.h"
 
 namespace tabulon {
 
@@ -49,9 +51,6 @@ std::string ReadText(const ProfileFile& file, const TextKey& key);
 // A stored column width: only its low 16 bits count.
 int ColumnWidthFromStored(int stored);
 
-inline constexpr int kAreaDecimalsMax = 6;
-inline constexpr int kAmountDecimalsMax = 2;
-
 // What the main window reads from Config.dat at start-up.
 struct MainSettings {
   bool mergeSameSize = false;
@@ -59,21 +58,21 @@ struct MainSettings {
   bool listThumbnails = true;
   bool runByMenu = false;
   bool alertColor = false;
-  std::array<int, 12> columnWidths{};  // columns 1 to 12
+  StoredColumnWidths columnWidths{};  // columns 1 to 12
   int alertResolution = 254;
   std::string printTitle;
   std::string printFooter;
   int printLineHeight = 55;
   DisplayUnit unit = DisplayUnit::Centimetre;
-  int amountDecimals = 2;  // 0 to 2
-  int areaDecimals = 4;    // 0 to 6
+  int amountDecimals = 2;  // 0 to kAmountDecimalsMax
+  int areaDecimals = 4;    // 0 to kAreaDecimalsMax
 };
 
 MainSettings LoadMainSettings(const ProfileFile& file);
 
 // The entries written when the main window closes: the twelve widths, then the
 // thumbnail switch.
-ProfileEntries ColumnWidthEntries(const std::array<int, 12>& widths, bool listThumbnails);
+ProfileEntries ColumnWidthEntries(const StoredColumnWidths& widths, bool listThumbnails);
 
 // The print row height (tenths of a millimetre) pagination can use: -1 means
 // measured automatically; otherwise at least 1 and at most what leaves room for one

@@ -1,4 +1,5 @@
 #include "core/table/result_table.h"
+#include "core/units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,6 @@ namespace tabulon {
 
 namespace {
 
-constexpr double kSquareCmToSquareM = 0.0001;
 
 // Cells count with their finite value: "nan", "inf" and the like count as 0.
 double Value(const std::string& text) { return ParseFiniteNumber(text); }
@@ -25,9 +25,9 @@ std::string ResultTable::ColumnTitle(int column) const {
   return std::string(kResultColumns[static_cast<std::size_t>(column)].title);
 }
 
-void ResultTable::SetAreaDecimals(int decimals) { areaDecimals_ = std::clamp(decimals, 0, 6); }
+void ResultTable::SetAreaDecimals(int decimals) { areaDecimals_ = std::clamp(decimals, 0, kAreaDecimalsMax); }
 
-void ResultTable::SetAmountDecimals(int decimals) { amountDecimals_ = std::clamp(decimals, 0, 2); }
+void ResultTable::SetAmountDecimals(int decimals) { amountDecimals_ = std::clamp(decimals, 0, kAmountDecimalsMax); }
 
 std::optional<Rgb> ResultTable::RowColor(std::size_t row) const {
   return row < rowColors_.size() ? rowColors_[row] : std::nullopt;
@@ -56,11 +56,11 @@ double ResultTable::PieceArea(const ResultRow& row) const {
       return Value(row[kColWidth]) * Value(row[kColHeight]);
     case DisplayUnit::Inch:
       // From the centimetre columns, not from the inch texts.
-      return Value(row[kColWidthCm]) * Value(row[kColHeightCm]) * kSquareCmToSquareM;
+      return Value(row[kColWidthCm]) * Value(row[kColHeightCm]) * kSquareMetresPerSquareCm;
     case DisplayUnit::Centimetre:
       break;
   }
-  return Value(row[kColWidth]) * Value(row[kColHeight]) * kSquareCmToSquareM;
+  return Value(row[kColWidth]) * Value(row[kColHeight]) * kSquareMetresPerSquareCm;
 }
 
 bool ResultTable::IsLowResolution(const ResultRow& row) const {
@@ -107,7 +107,7 @@ void ResultTable::RecalcRow(std::size_t index) {
   const double w = Value(row[kColWidthCm]);
   const double h = Value(row[kColHeightCm]);
   const double q = Value(row[kColQuantity]);
-  const double area = q * h * w * kSquareCmToSquareM;
+  const double area = q * h * w * kSquareMetresPerSquareCm;
   row[kColArea] = AreaText(area);
   row[kColAmount] = AmountText(area * Value(row[kColUnitPrice]));
 }

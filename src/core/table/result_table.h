@@ -35,6 +35,10 @@ inline MergeMode MergeModeFromOptions(bool sameSize, bool sameFolder) {
   return sameFolder ? MergeMode::SameSizeInFolder : MergeMode::None;
 }
 
+// The decimals an area and an amount can be shown with: 0 up to these.
+inline constexpr int kAreaDecimalsMax = 6;
+inline constexpr int kAmountDecimalsMax = 2;
+
 // What an in-place edit recomputed.
 enum class EditEffect { CellOnly, Totals, RowAndTotals };
 

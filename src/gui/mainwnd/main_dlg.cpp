@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,17 +18,18 @@
 
 #include "core/app/home_page.h"
 #include "core/customers/customer_file.h"
-#include "core/settings/settings_dir.h"
 #include "gui/app/desktop.h"
 #include "gui/app/path_io.h"
 #include "gui/controls/app_icons.h"
 #include "gui/controls/link_label.h"
+#include "gui/controls/tool_button.h"
 #include "gui/export/export_commands.h"
 #include "gui/mainwnd/about_dlg.h"
 #include "gui/mainwnd/middle_area.h"
 #include "gui/mainwnd/preview_pane.h"
 #include "gui/mainwnd/result_list.h"
 #include "gui/mainwnd/result_table_model.h"
+#include "gui/state/main_state.h"
 #include "gui/pages/scan_page_dlg.h"
 #include "gui/settings/registrar_launcher.h"
 #include "gui/settings/setting_dlg.h"
@@ -40,14 +42,7 @@ const QString kAddCustomerItem = QStringLiteral("添加新客户...");
 
 QToolButton* MakeButton(const QString& text, ButtonIcon icon, const char* name, QWidget* parent,
                         bool large) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setText(text);
-  b->setIcon(StandardIcon(icon));
-  b->setIconSize(large ? QSize(24, 24) : QSize(16, 16));
-  b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  b->setAutoRaise(false);
-  return b;
+  return MakeToolButton(text, icon, name, parent, {large ? QSize(24, 24) : QSize(16, 16), false});
 }
 
 QAction* MakeAction(QMenu* menu, const QString& text, const char* name) {
@@ -61,7 +56,7 @@ QAction* MakeAction(QMenu* menu, const QString& text, const char* name) {
 CMainDlg::CMainDlg(std::filesystem::path settingsDir, std::filesystem::path startFolder,
                    QWidget* parent)
     : QWidget(parent),
-      m_settingsDir(std::move(settingsDir)),
+      m_state(std::make_unique<MainState>(std::move(settingsDir))),
       m_startFolder(std::move(startFolder)),
       m_desktop(std::make_shared<SystemDesktop>()),
       m_registrar(std::make_shared<ProcessRegistrarLauncher>()) {
@@ -70,10 +65,9 @@ CMainDlg::CMainDlg(std::filesystem::path settingsDir, std::filesystem::path star
   setWindowIcon(AppIcon());
   setAttribute(Qt::WA_DeleteOnClose, false);
 
-  m_model = new ResultTableModel(this);
   m_list = new CResultList;
   m_list->setObjectName(QStringLiteral("resultList"));
-  m_list->setModel(m_model);
+  m_list->setModel(&m_state->model());
   m_preview = new PreviewPane;
   m_preview->setObjectName(QStringLiteral("previewPane"));
   m_tabs = new QTabWidget;
@@ -96,23 +90,55 @@ CMainDlg::CMainDlg(std::filesystem::path settingsDir, std::filesystem::path star
   outer->addWidget(m_status);
 
   BuildMenus();
+  m_list->ApplyStoredWidths(m_state->settings().columnWidths);
+  // The state holds the widths as the list took them.
+  for (int c = 1; c <= 12; ++c) m_state->SetColumnWidth(c, m_list->ColumnWidth(c));
+  SyncMergeChecks();
+  ConnectState();
   ConnectRowOperations();
   connect(m_list, &QAbstractItemView::clicked, this, &CMainDlg::OnListClicked);
   m_list->viewport()->installEventFilter(this);
 
-  LoadSettings();
   FillCustomerSelector();
   UpdateTotalsLabels();
   resize(1000, 640);
 }
 
-CMainDlg::~CMainDlg() = default;
+// An open cell edit is dropped before anything goes: its focus-out would
+// otherwise commit into a model and window that are being destroyed.
+CMainDlg::~CMainDlg() {
+  m_list->CancelCellEdit();
+  m_list->setModel(nullptr);
+}
 
 void CMainDlg::SetDesktop(std::shared_ptr<Desktop> desktop) { m_desktop = std::move(desktop); }
 
-std::filesystem::path CMainDlg::configPath() const { return m_settingsDir / kConfigFileName; }
-
-std::filesystem::path CMainDlg::customerPath() const { return m_settingsDir / kCustomerFileName; }
+void CMainDlg::ConnectState() {
+  MainState* s = m_state.get();
+  connect(s, &MainState::commitEditsRequested, m_list, &CResultList::CommitCellEdit);
+  connect(s, &MainState::totalsChanged, this, &CMainDlg::UpdateTotalsLabels);
+  connect(s, &MainState::statusChanged, m_status, &QLabel::setText);
+  connect(s, &MainState::busyChanged, this, [this](bool busy) { SetTableCommandsEnabled(!busy); });
+  connect(s, &MainState::settingsChanged, this, &CMainDlg::SyncMergeChecks);
+  connect(s, &MainState::tableCleared, this, [this] { m_preview->SetPath({}); });
+  connect(s, &MainState::columnWidthChanged, this, [this](int column, int width) {
+    m_applyingWidth = true;
+    m_list->SetColumnWidth(column, width);
+    m_applyingWidth = false;
+  });
+  // Widths dragged in the list are the state's widths too.
+  connect(m_list->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+    if (!m_applyingWidth) m_state->SetColumnWidth(column, m_list->ColumnWidth(column));
+  });
+  connect(s, &MainState::unitPriceChanged, this, [this](const QString& text) {
+    if (m_unitPrice->text() != text) m_unitPrice->setText(text);
+  });
+  connect(m_unitPrice, &QLineEdit::textChanged, s, &MainState::SetUnitPriceText);
+  connect(s, &MainState::customerNameChanged, this, [this](const QString& name) {
+    if (m_customers->currentText() != name) m_customers->setEditText(name);
+  });
+  connect(m_customers, &QComboBox::currentTextChanged, s, &MainState::SetCustomerName);
+}
 
 QWidget* CMainDlg::BuildTopRow() {
   auto* row = new QWidget;
@@ -148,7 +174,7 @@ QWidget* CMainDlg::BuildTopRow() {
   h->addWidget(helpButton);
 
   connect(m_settingsButton, &QToolButton::clicked, this, &CMainDlg::OpenSettings);
-  // Printing comes with its own work; until then it is off.
+  // There is no print command yet.
   m_printButton->setEnabled(false);
 
   auto* helpMenu = new QMenu(helpButton);
@@ -168,7 +194,7 @@ QWidget* CMainDlg::BuildTotalsRow() {
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(4);
 
-  m_unitPrice = new QLineEdit(QStringLiteral("50.00"), row);
+  m_unitPrice = new QLineEdit(m_state->unitPriceText(), row);
   m_unitPrice->setObjectName(QStringLiteral("unitPriceEdit"));
   m_unitPrice->setAlignment(Qt::AlignCenter);
   m_unitPrice->setFixedWidth(80);
@@ -229,7 +255,7 @@ void CMainDlg::BuildTabs() {
       {"根据缩略图选择图片 ", ButtonIcon::BrowseTab, "browsePage"},
       {"尺寸价格计算器         ", ButtonIcon::CalcTab, "calcPage"},
   };
-  m_scanPage = new CScanPageDlg(this);
+  m_scanPage = new CScanPageDlg(*m_state);
   for (const auto& p : pages) {
     QWidget* page = p.icon == ButtonIcon::ScanTab ? m_scanPage : new QWidget;
     page->setObjectName(QString::fromLatin1(p.name));
@@ -247,9 +273,7 @@ void CMainDlg::BuildMenus() {
   m_exportText = MakeAction(exportMenu, QStringLiteral("导出数据为txt文件"), "actionExportText");
   m_exportExcel = MakeAction(exportMenu, QStringLiteral("导出数据为Excel文件"), "actionExportExcel");
   attach(m_exportButton, exportMenu);
-  m_exportCommands = new ExportCommands(this, m_list, {m_totals[0], m_totals[1], m_totals[2]},
-                                        m_customers, [this]() -> Desktop& { return desktop(); });
-  m_exportCommands->SetCommitEdit([this] { m_list->CommitCellEdit(); });
+  m_exportCommands = new ExportCommands(*m_state, this, [this]() -> Desktop& { return desktop(); });
   connect(m_exportText, &QAction::triggered, m_exportCommands, &ExportCommands::ExportText);
   connect(m_exportExcel, &QAction::triggered, m_exportCommands, &ExportCommands::ExportExcel);
 
@@ -265,44 +289,23 @@ void CMainDlg::BuildMenus() {
   attach(m_applyButton, applyMenu);
 }
 
-void CMainDlg::LoadSettings() {
-  m_settings = LoadMainSettings(ProfileFile(configPath()));
-  m_model->SetAreaDecimals(m_settings.areaDecimals);
-  m_model->SetAmountDecimals(m_settings.amountDecimals);
-  m_model->SetAlert(m_settings.alertColor, m_settings.alertResolution);
-  m_model->SetUnit(m_settings.unit);
-  m_list->ApplyStoredColumnWidths(m_settings.columnWidths);
-  SyncMergeChecks();
-}
-
-void CMainDlg::SaveColumnWidths() {
-  ProfileFile file(configPath());
-  // A failed write is not worth a message box at closing; the old file stays whole.
-  (void)file.Write(keys::kSection, ColumnWidthEntries(m_list->StoredColumnWidths(),
-                                                      m_settings.listThumbnails));
-}
-
 void CMainDlg::FillCustomerSelector() {
   m_customers->clear();
-  for (const CustomerRecord& c : ReadCustomerFile(customerPath()))
+  for (const CustomerRecord& c : ReadCustomerFile(m_state->customerPath()))
     m_customers->addItem(QString::fromStdString(c.name));
   m_customers->addItem(kAddCustomerItem);
-  // The customer dialog comes with its own work; until then this item is off.
+  // There is no customer dialog yet: the item is off.
   if (auto* items = qobject_cast<QStandardItemModel*>(m_customers->model()))
     items->item(m_customers->count() - 1)->setEnabled(false);
   m_customers->setCurrentIndex(-1);
   m_customers->setEditText(QString());
 }
 
-QString CMainDlg::UnitPriceText() const { return m_unitPrice->text(); }
-
-void CMainDlg::SetStatusText(const QString& text) { m_status->setText(text); }
-
 void CMainDlg::UpdateTotalsLabels() {
-  const ResultTable& t = m_model->table();
-  m_totals[0]->SetText(QString::fromStdString(t.totalQuantityText()));
-  m_totals[1]->SetText(QString::fromStdString(t.totalAreaText()));
-  m_totals[2]->SetText(QString::fromStdString(t.totalAmountText()));
+  const ResultTable& t = m_state->table();
+  m_totals[0]->setText(QString::fromStdString(t.totalQuantityText()));
+  m_totals[1]->setText(QString::fromStdString(t.totalAreaText()));
+  m_totals[2]->setText(QString::fromStdString(t.totalAmountText()));
 }
 
 void CMainDlg::SetPreviewVisible(bool on) {
@@ -313,7 +316,7 @@ void CMainDlg::SetPreviewVisible(bool on) {
 
 void CMainDlg::OnListClicked(const QModelIndex& index) {
   if (!m_previewBox->isChecked() || !index.isValid()) return;
-  const ResultTable& t = m_model->table();
+  const ResultTable& t = m_state->table();
   const auto row = static_cast<std::size_t>(index.row());
   const std::string& folder = t.cell(row, kColFolderPath);
   const std::string& name = t.cell(row, kColFileName);
@@ -325,35 +328,9 @@ void CMainDlg::SetRegistrarLauncher(std::shared_ptr<RegistrarLauncher> launcher)
   m_registrar = std::move(launcher);
 }
 
-void CMainDlg::SetColumnWidth(int column, int width) { m_list->SetColumnWidth(column, width); }
-
-void CMainDlg::SetDisplayUnit(DisplayUnit unit) {
-  m_settings.unit = unit;
-  m_model->SetUnit(unit);
-  m_model->RefreshAllRows();
-}
-
-void CMainDlg::SetAreaDecimals(int decimals) {
-  m_settings.areaDecimals = ClampDecimals(decimals, kAreaDecimalsMax);
-  m_model->SetAreaDecimals(m_settings.areaDecimals);
-  m_model->RefreshAllRows();
-}
-
-void CMainDlg::SetAmountDecimals(int decimals) {
-  m_settings.amountDecimals = ClampDecimals(decimals, kAmountDecimalsMax);
-  m_model->SetAmountDecimals(m_settings.amountDecimals);
-  m_model->RefreshAllRows();
-}
-
-void CMainDlg::ApplyAlertSettings() {
-  m_model->SetAlert(m_settings.alertColor, m_settings.alertResolution);
-}
-
 void CMainDlg::OpenSettings() {
-  CSettingDlg dialog(*this, *m_registrar);
+  CSettingDlg dialog(*m_state, *m_registrar, this);
   dialog.exec();
-  // The warning switch or resolution may have changed: colour the rows anew.
-  m_model->MarkLowResolutionRows();
   m_list->viewport()->update();
 }
 
@@ -371,7 +348,10 @@ void CMainDlg::OpenHomePage() {
 
 void CMainDlg::closeEvent(QCloseEvent* event) {
   if (!m_saved) {
-    SaveColumnWidths();
+    // A failed write is not worth a box at closing: the status line says it
+    // and so does the log, the old file stays whole.
+    if (const Status saved = m_state->SaveColumnWidths(); !saved)
+      qWarning("column widths not saved: %s", saved.message.c_str());
     m_saved = true;
   }
   QWidget::closeEvent(event);

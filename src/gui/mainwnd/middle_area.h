@@ -19,7 +19,7 @@ class MiddleArea : public QWidget {
   bool previewVisible() const { return m_previewVisible; }
 
   static constexpr int kGap = 4;
-  // Share of the first height the tab strip gets, as in the window's original proportions.
+  // Share of the first height the tab strip gets, as in the Windows version's window.
   static constexpr double kTabShare = 0.53;
 
  protected:

@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+#include "core/settings/table_settings.h"
+#include "core/table/result_columns.h"
 #include "gui/app/path_io.h"
 
 namespace tabulon {
@@ -49,6 +51,24 @@ QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, 
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 
+Qt::ItemFlags ResultTableModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index);
+  if (index.isValid() && index.row() < m_shownRows && IsEditableColumn(index.column()))
+    f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool ResultTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !index.isValid() || !IsEditableColumn(index.column())) return false;
+  CommitCellEdit(index.row(), index.column(), value.toString());
+  return true;
+}
+
+void ResultTableModel::ApplySettings(const MainSettings& settings) {
+  ApplyTableSettings(m_table, settings);
+  Q_EMIT headerDataChanged(Qt::Horizontal, kColWidth, kColHeight);
+}
+
 void ResultTableModel::SetUnit(DisplayUnit unit) {
   m_table.SetUnit(unit);
   Q_EMIT headerDataChanged(Qt::Horizontal, kColWidth, kColHeight);
@@ -64,12 +84,10 @@ void ResultTableModel::EmitAllChanged() {
     Q_EMIT dataChanged(index(0, 0), index(m_shownRows - 1, kResultColumnCount - 1));
 }
 
-void ResultTableModel::AddPictureRow(std::string folderLabel, std::string fileName,
-                                     std::string folderPath, double widthCm, double heightCm,
-                                     double pixelWidth, double pixelHeight, double resolution,
-                                     std::string unitPrice) {
-  m_table.AddPictureRow(std::move(folderLabel), std::move(fileName), std::move(folderPath), widthCm,
-                        heightCm, pixelWidth, pixelHeight, resolution, std::move(unitPrice));
+void ResultTableModel::AddPicture(ScannedPicture p, std::string unitPrice) {
+  m_table.AddPictureRow(std::move(p.folderLabel), std::move(p.fileName), std::move(p.folderPath),
+                        p.info.widthCm, p.info.heightCm,
+                        p.info.pixelWidth, p.info.pixelHeight, p.info.resolution, std::move(unitPrice));
   if (!m_flushTimer.isActive()) m_flushTimer.start();
 }
 

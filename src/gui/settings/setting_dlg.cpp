@@ -14,9 +14,9 @@
 #include "core/table/result_columns.h"
 #include "core/text/number_text.h"
 #include "gui/controls/text_spin_box.h"
-#include "gui/mainwnd/main_dlg.h"
-#include "gui/mainwnd/result_list.h"
+#include "gui/controls/write_failure_box.h"
 #include "gui/settings/registrar_launcher.h"
+#include "gui/state/main_state.h"
 
 namespace tabulon {
 
@@ -39,8 +39,8 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, std::initializer_list<co
 
 }  // namespace
 
-CSettingDlg::CSettingDlg(CMainDlg& main, RegistrarLauncher& registrar)
-    : QDialog(&main), m_main(main), m_registrar(registrar) {
+CSettingDlg::CSettingDlg(MainState& state, RegistrarLauncher& registrar, QWidget* parent)
+    : QDialog(parent), m_state(state), m_registrar(registrar) {
   setObjectName(QStringLiteral("settingDlg"));
   setWindowTitle(QStringLiteral("设置"));
   Build();
@@ -52,18 +52,18 @@ CSettingDlg::CSettingDlg(CMainDlg& main, RegistrarLauncher& registrar)
   for (int i = 0; i < 12; ++i) {
     const int column = i + 1;
     connect(m_columns[static_cast<std::size_t>(i)], &QCheckBox::clicked, this, [this, column](bool on) {
-      m_main.SetColumnWidth(column, on ? DefaultShownWidth(column) : 0);
+      m_state.SetColumnWidth(column, on ? DefaultShownWidth(column) : 0);
     });
   }
   // Only a chosen item takes effect at once; typed text waits for the file.
   connect(m_unit, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (index >= 0) m_main.SetDisplayUnit(static_cast<DisplayUnit>(index));
+    if (index >= 0) m_state.SetUnit(static_cast<DisplayUnit>(index));
   });
   connect(m_amountDecimals, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (index >= 0) m_main.SetAmountDecimals(index);
+    if (index >= 0) m_state.SetAmountDecimals(index);
   });
   connect(m_areaDecimals, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (index >= 0) m_main.SetAreaDecimals(index);
+    if (index >= 0) m_state.SetAreaDecimals(index);
   });
 }
 
@@ -92,8 +92,10 @@ void CSettingDlg::Build() {
   }
 
   m_unit = MakeCombo(this, "unitCombo", {"厘米(cm)", "米(m)", "英寸(inch)"});
-  m_amountDecimals = MakeCombo(this, "amountDecimalsCombo", {"0", "1", "2"});
-  m_areaDecimals = MakeCombo(this, "areaDecimalsCombo", {"0", "1", "2", "3", "4", "5", "6"});
+  m_amountDecimals = MakeCombo(this, "amountDecimalsCombo", {});
+  m_areaDecimals = MakeCombo(this, "areaDecimalsCombo", {});
+  for (int i = 0; i <= kAmountDecimalsMax; ++i) m_amountDecimals->addItem(QString::number(i));
+  for (int i = 0; i <= kAreaDecimalsMax; ++i) m_areaDecimals->addItem(QString::number(i));
   auto* unitRow = new QHBoxLayout;
   unitRow->addWidget(new QLabel(QStringLiteral("长、宽单位"), this));
   unitRow->addWidget(m_unit);
@@ -146,8 +148,8 @@ void CSettingDlg::Build() {
 }
 
 void CSettingDlg::Load() {
-  // The dialog reads the file itself, not the main window's fields.
-  ProfileFile file(m_main.configPath());
+  // The dialog reads the file itself, not the state's settings.
+  ProfileFile file(m_state.configPath());
   m_runByMenu->setChecked(ReadInt(file, keys::kRunByMenu) != 0);
   const bool alert = ReadInt(file, keys::kAlertColor) != 0;
   m_alertColor->setChecked(alert);
@@ -170,7 +172,7 @@ void CSettingDlg::Load() {
 }
 
 void CSettingDlg::Save() {
-  MainSettings& s = m_main.settings();
+  MainSettings s = m_state.settings();
   s.runByMenu = m_runByMenu->isChecked();
   s.alertColor = m_alertColor->isChecked();
   s.alertResolution = ParseInt(Bytes(m_alertPix->text()));
@@ -178,12 +180,12 @@ void CSettingDlg::Save() {
   s.printFooter = Bytes(m_printFooter->text());
   // A height pagination cannot use is corrected; the corrected value is what is kept.
   s.printLineHeight = CorrectPrintRowHeight(ParseInt(Bytes(m_rowHeight->text())));
-  m_main.ApplyAlertSettings();
+  m_state.UpdateSettings(s);
 
   ProfileEntries entries;
   entries.emplace_back(keys::kRunByMenu.name, s.runByMenu ? "1" : "0");
   entries.emplace_back(keys::kAlertColor.name, s.alertColor ? "1" : "0");
-  const std::array<int, 12> widths = m_main.resultList()->StoredColumnWidths();
+  const StoredColumnWidths& widths = s.columnWidths;
   for (std::size_t i = 0; i < 12; ++i)
     entries.emplace_back(keys::kColumnWidths[i].name, std::to_string(widths[i]));
   entries.emplace_back(keys::kAlertPix.name, Bytes(m_alertPix->text()));
@@ -193,9 +195,10 @@ void CSettingDlg::Save() {
   entries.emplace_back(keys::kUnit.name, Bytes(m_unit->currentText()));
   entries.emplace_back(keys::kAmountDecimals.name, Bytes(m_amountDecimals->currentText()));
   entries.emplace_back(keys::kAreaDecimals.name, Bytes(m_areaDecimals->currentText()));
-  // A file that cannot be written changes nothing; the window's fields hold the
-  // values until the program ends.
-  (void)ProfileFile(m_main.configPath()).Write(keys::kSection, entries);
+  // A file that cannot be written changes nothing on disk; the state holds the
+  // values until the program ends. The user just asked for them to be kept: say so.
+  if (Status status = m_state.WriteConfig(entries); !status)
+    ShowWriteFailure(parentWidget(), m_state.configPath(), status);
 }
 
 void CSettingDlg::done(int result) {

@@ -1,11 +1,13 @@
 #pragma once
-// The settings dialog: changes column visibility, unit and decimals in the main
-// window at once, and writes every key it shows to Config.dat when it closes,
-// however it closes (there is no cancel).
+// The settings dialog: changes column visibility, unit and decimals of the state
+// at once, and writes every key it shows to Config.dat when it closes, however it
+// closes (there is no cancel). A failed write is shown with the file and the reason.
 
 #include <QDialog>
 
 #include <array>
+
+#include "core/table/result_columns.h"
 
 class QCheckBox;
 class QComboBox;
@@ -13,7 +15,7 @@ class QLineEdit;
 
 namespace tabulon {
 
-class CMainDlg;
+class MainState;
 class RegistrarLauncher;
 class TextSpinBox;
 
@@ -21,7 +23,7 @@ class CSettingDlg : public QDialog {
   Q_OBJECT
 
  public:
-  CSettingDlg(CMainDlg& main, RegistrarLauncher& registrar);
+  CSettingDlg(MainState& state, RegistrarLauncher& registrar, QWidget* parent = nullptr);
 
   void done(int result) override;
 
@@ -30,7 +32,7 @@ class CSettingDlg : public QDialog {
   void Load();
   void Save();
 
-  CMainDlg& m_main;
+  MainState& m_state;
   RegistrarLauncher& m_registrar;
   bool m_saved = false;
 

@@ -7,8 +7,10 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
+#include "core/scan/scan_job.h"
 #include "gui/app/desktop.h"
 
 namespace tabulon::test {
@@ -29,6 +31,29 @@ T* Find(const QWidget& w, const char* name) {
   T* child = w.findChild<T*>(QString::fromLatin1(name));
   if (!child) qFatal("no child %s", name);
   return child;
+}
+
+// A measured picture as a scan hands it over.
+inline ScannedPicture Picture(std::string folderLabel, std::string fileName, std::string folderPath,
+                              double widthCm, double heightCm, double pixelWidth, double pixelHeight,
+                              double resolution) {
+  ScannedPicture p;
+  p.folderLabel = std::move(folderLabel);
+  p.fileName = std::move(fileName);
+  p.folderPath = std::move(folderPath);
+  p.info.widthCm = widthCm;
+  p.info.heightCm = heightCm;
+  p.info.pixelWidth = pixelWidth;
+  p.info.pixelHeight = pixelHeight;
+  p.info.resolution = resolution;
+  return p;
+}
+
+// The photo most GUI tests use: 3000 × 4500 pixels at 300 dpi in /photos, by
+// default 25.40 × 38.10 cm.
+inline ScannedPicture Photo(const std::string& name, double widthCm = 25.4,
+                            const std::string& folder = "/photos") {
+  return Picture("photos", name, folder, widthCm, 38.1, 3000, 4500, 300);
 }
 
 inline std::filesystem::path ToPath(const QTemporaryDir& dir) {
