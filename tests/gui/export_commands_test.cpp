@@ -220,10 +220,10 @@ class ExportCommandsTest : public QObject {
   // A cell longer than a workbook cell holds is cut; the success message says so
   // after its usual text.
   void cutCellsAreReported() {
-    ListFixture f;
-    const std::string longName(40000, 'x');
-    f.AddRow({"1", "", longName.c_str(), "4.84"});
-    f.AddRow({"2", "", "b.jpg", "4.84"});
+    StateFixture f;
+    f.state.AddPicture(test::Picture("照片", std::string(40000, 'x'), "/p", 25.4, 38.1, 3000, 4500, 300),
+                       "50.00");
+    f.AddPhoto("b.jpg");
     test::TempDir dir;
     f.prompts->savePath = QString::fromStdString((dir / "out.xlsx").string());
     f.commands->ExportExcel();

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/home_page.h"
+#include "core/settings/settings_dir.h"
 #include "core/customers/customer_file.h"
 #include "gui/app/desktop.h"
 #include "gui/app/path_io.h"
