@@ -18,7 +18,7 @@ namespace {
 // In the order of the rows, left to right.
 const char* const kBoxes[9] = {"pixelWidthEdit", "pixelHeightEdit", "resolutionEdit",
                                "widthCmEdit",    "heightCmEdit",    "areaEdit",
-                               "quantityEdit",   "unitPriceEdit",   "totalEdit"};
+                               "quantityEdit",   "calcUnitPriceEdit", "totalEdit"};
 
 QStringList L(std::initializer_list<const char*> texts) {
   QStringList list;

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -31,6 +30,8 @@
 #include "gui/mainwnd/result_list.h"
 #include "gui/mainwnd/result_table_model.h"
 #include "gui/state/main_state.h"
+#include "gui/pages/browse_page_dlg.h"
+#include "gui/pages/calc_page_dlg.h"
 #include "gui/pages/scan_page_dlg.h"
 #include "gui/settings/registrar_launcher.h"
 #include "gui/settings/setting_dlg.h"
@@ -38,8 +39,6 @@
 namespace tabulon {
 
 namespace {
-
-const QString kAddCustomerItem = QStringLiteral("添加新客户...");
 
 QToolButton* MakeButton(const QString& text, ButtonIcon icon, const char* name, QWidget* parent,
                         bool large) {
@@ -175,8 +174,7 @@ QWidget* CMainDlg::BuildTopRow() {
   h->addWidget(helpButton);
 
   connect(m_settingsButton, &QToolButton::clicked, this, &CMainDlg::OpenSettings);
-  // There is no print command yet.
-  m_printButton->setEnabled(false);
+  connect(m_printButton, &QToolButton::clicked, this, &CMainDlg::Print);
 
   auto* helpMenu = new QMenu(helpButton);
   QAction* home = MakeAction(helpMenu, QStringLiteral("访问主页"), "actionHomePage");
@@ -257,10 +255,13 @@ void CMainDlg::BuildTabs() {
       {"尺寸价格计算器         ", ButtonIcon::CalcTab, "calcPage"},
   };
   m_scanPage = new CScanPageDlg(*m_state);
-  for (const auto& p : pages) {
-    QWidget* page = p.icon == ButtonIcon::ScanTab ? m_scanPage : new QWidget;
-    page->setObjectName(QString::fromLatin1(p.name));
-    m_tabs->addTab(page, StandardIcon(p.icon), QString::fromUtf8(p.caption));
+  m_browsePage = new CBrowsePageDlg(BrowseInputs());
+  m_browsePage->SetShowThumbnails(m_state->settings().listThumbnails);
+  m_calcPage = new CCalcPageDlg;
+  QWidget* widgets[] = {m_scanPage, m_browsePage, m_calcPage};
+  for (std::size_t i = 0; i < std::size(pages); ++i) {
+    widgets[i]->setObjectName(QString::fromLatin1(pages[i].name));
+    m_tabs->addTab(widgets[i], StandardIcon(pages[i].icon), QString::fromUtf8(pages[i].caption));
   }
   m_tabs->setCurrentIndex(0);
 }
@@ -294,10 +295,7 @@ void CMainDlg::FillCustomerSelector() {
   m_customers->clear();
   for (const CustomerRecord& c : ReadCustomerFile(m_state->customerPath()))
     m_customers->addItem(QString::fromStdString(c.name));
-  m_customers->addItem(kAddCustomerItem);
-  // There is no customer dialog yet: the item is off.
-  if (auto* items = qobject_cast<QStandardItemModel*>(m_customers->model()))
-    items->item(m_customers->count() - 1)->setEnabled(false);
+  m_customers->addItem(MainState::AddCustomerItemText());
   m_customers->setCurrentIndex(-1);
   m_customers->setEditText(QString());
 }
@@ -349,6 +347,7 @@ void CMainDlg::OpenHomePage() {
 
 void CMainDlg::closeEvent(QCloseEvent* event) {
   if (!m_saved) {
+    m_state->SetListThumbnails(m_browsePage->ShowsThumbnails());
     // A failed write is not worth a box at closing: the status line says it
     // and so does the log, the old file stays whole.
     if (const Status saved = m_state->SaveColumnWidths(); !saved)

@@ -24,8 +24,12 @@ class QToolButton;
 
 namespace tabulon {
 
+class CBrowsePageDlg;
+class CCalcPageDlg;
 class CLinkLabel;
+class CPrintFrm;
 class CResultList;
+class CustomerPrompts;
 class MainState;
 class CScanPageDlg;
 class Desktop;
@@ -33,6 +37,8 @@ class ExportCommands;
 class MiddleArea;
 class PreviewPane;
 class RegistrarLauncher;
+struct BrowsePageInputs;
+struct PickedPicture;
 
 // A plain top-level widget rather than a dialog: Enter and Escape have no
 // default meaning here, so one key press never closes the window and loses the table.
@@ -63,6 +69,14 @@ class CMainDlg : public QWidget {
   CResultList* resultList() const { return m_list; }
   QTabWidget* tabs() const { return m_tabs; }
   CScanPageDlg* scanPage() const { return m_scanPage; }
+  CBrowsePageDlg* browsePage() const { return m_browsePage; }
+  CCalcPageDlg* calcPage() const { return m_calcPage; }
+  // The open print preview's job and frame; null when no preview is open.
+  CPrintFrm* printFrame() const;
+
+  // Replaces the customer dialog's file dialogs and message boxes (tests); the
+  // window keeps them for every later opening.
+  void SetCustomerPrompts(std::shared_ptr<CustomerPrompts> prompts);
 
   // Off while the state is busy (a scan runs); on again, each command comes back
   // as it was before.
@@ -85,6 +99,12 @@ class CMainDlg : public QWidget {
 
  public Q_SLOTS:
   void OpenSettings();
+  // The customer dialog, modal; afterwards the selector is filled again from
+  // CustomInfo.dat with nothing selected.
+  void OpenCustomerDialog();
+  // The "打印" command: an open cell edit is committed, then the table goes to
+  // the print preview; nothing while a scan runs.
+  void Print();
   void ShowAbout();
   void OpenHomePage();
 
@@ -100,6 +120,12 @@ class CMainDlg : public QWidget {
   QWidget* BuildTopRow();
   QWidget* BuildTotalsRow();
   void BuildTabs();
+  BrowsePageInputs BrowseInputs();
+  // The browse page's sink: the pictures of one add become rows and end a batch;
+  // while a scan adds its rows they wait until it has ended.
+  void AddPickedPictures(std::vector<PickedPicture> picked);
+  void AddPendingPictures();
+  void OnCustomerActivated(int index);
   void BuildMenus();
   void OnListClicked(const QModelIndex& index);
   void UpdateTotalsLabels();
@@ -122,6 +148,11 @@ class CMainDlg : public QWidget {
   bool m_applyingWidth = false;
   std::vector<QPointer<QWidget>> m_lockedCommands;
   CScanPageDlg* m_scanPage = nullptr;
+  CBrowsePageDlg* m_browsePage = nullptr;
+  CCalcPageDlg* m_calcPage = nullptr;
+  QPointer<CPrintFrm> m_printFrame;
+  std::shared_ptr<CustomerPrompts> m_customerPrompts;
+  std::vector<std::vector<PickedPicture>> m_pendingPicks;
 
   CResultList* m_list = nullptr;
   PreviewPane* m_preview = nullptr;

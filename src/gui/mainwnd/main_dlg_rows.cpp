@@ -26,8 +26,7 @@ void CMainDlg::ConnectRowOperations() {
   connect(m_mergeSameFolder, &QAction::triggered, this, &CMainDlg::ToggleMergeSameFolder);
   connect(m_list->openFileAction(), &QAction::triggered, this, &CMainDlg::OpenSelectedFile);
   connect(m_list->openFolderAction(), &QAction::triggered, this, &CMainDlg::OpenSelectedFolder);
-  connect(m_customers, &QComboBox::activated, this,
-          [this](int index) { m_state->ChooseCustomer(m_customers->itemText(index)); });
+  connect(m_customers, &QComboBox::activated, this, &CMainDlg::OnCustomerActivated);
 }
 
 void CMainDlg::ApplyPriceToSelectedRow() {

@@ -64,7 +64,7 @@ void CCalcPageDlg::Build() {
       {"heightCmEdit", &CalcTexts::heightCm, CalcMode::FromSize, "高", "厘米"},
       {"areaEdit", &CalcTexts::area, CalcMode::FromArea, "面积", "㎡"},
       {"quantityEdit", &CalcTexts::quantity, CalcMode::FromPixels, "数量", ""},
-      {"unitPriceEdit", &CalcTexts::unitPrice, CalcMode::FromPixels, "单价", "元/㎡"},
+      {"calcUnitPriceEdit", &CalcTexts::unitPrice, CalcMode::FromPixels, "单价", "元/㎡"},
       {"totalEdit", &CalcTexts::total, CalcMode::FromPixels, "总金额", "元"},
   };
   const char* rowLabels[3] = {"像素尺寸：", "输出尺寸：", "计算价格："};

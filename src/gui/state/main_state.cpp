@@ -98,8 +98,14 @@ int MainState::AddEmptyRow() {
   return m_model->AddEmptyRow(m_unitPriceText);
 }
 
+QString MainState::AddCustomerItemText() { return QStringLiteral("添加新客户..."); }
+
+bool MainState::IsAddCustomerItem(const QString& text) {
+  return text.compare(AddCustomerItemText(), Qt::CaseInsensitive) == 0;
+}
+
 bool MainState::ChooseCustomer(const QString& name) {
-  if (name.compare(QStringLiteral("添加新客户..."), Qt::CaseInsensitive) == 0) return false;
+  if (IsAddCustomerItem(name)) return false;
   const std::string wanted = name.toStdString();
   for (const CustomerRecord& c : ReadCustomerFile(customerPath())) {
     if (c.name != wanted) continue;
@@ -161,6 +167,12 @@ void MainState::ApplyAlertSettings() {
   m_model->SetAlert(m_settings.alertColor, m_settings.alertResolution);
   // The warning switch or resolution may have changed: colour the rows anew.
   m_model->MarkLowResolutionRows();
+}
+
+void MainState::SetListThumbnails(bool on) {
+  if (on == m_settings.listThumbnails) return;
+  m_settings.listThumbnails = on;
+  Q_EMIT settingsChanged();
 }
 
 Status MainState::SaveColumnWidths() {

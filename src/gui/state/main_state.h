@@ -80,8 +80,13 @@ class MainState : public QObject {
   // Returns the new row's index.
   int AddEmptyRow();
   // A customer's stored price goes to the unit price and onto every row; false
-  // (and nothing changed) for a name CustomInfo.dat does not hold.
+  // (and nothing changed) for a name CustomInfo.dat does not hold, and for the
+  // selector's last item.
   bool ChooseCustomer(const QString& name);
+  // The customer selector's last item, "添加新客户...", which opens the
+  // customer dialog; compared without regard to letter case.
+  static QString AddCustomerItemText();
+  static bool IsAddCustomerItem(const QString& text);
 
   // --- Settings changed at once (each emits settingsChanged) ------------------
   // The two merge options are exclusive; each switch is written to Config.dat at
@@ -96,6 +101,9 @@ class MainState : public QObject {
   void SetColumnWidth(int column, int width);
   // The warning switch and resolution of settings() go to the rows' colours.
   void ApplyAlertSettings();
+
+  // The browse page's "缩略图" switch, written by SaveColumnWidths.
+  void SetListThumbnails(bool on);
 
   // Writes the twelve column widths and the thumbnail switch to Config.dat.
   Status SaveColumnWidths();
