@@ -177,12 +177,12 @@ class RowOperationsTest : public QObject {
     QCOMPARE(Cell(w, 0, kColUnitPrice), std::string("100"));
     QCOMPARE(Totals(w), QStringLiteral("1 0.0968 9.68"));
 
-    // A name no longer in the file changes nothing; the add item stays disabled.
+    // A name no longer in the file changes nothing; the add item can be chosen.
     test::WriteBytes(customers, Utf8ToGb18030("王五\r\n1\r\n"));
     Q_EMIT selector->activated(0);
     QCOMPARE(Find<QLineEdit>(w, "unitPriceEdit")->text(), QStringLiteral("100"));
     QCOMPARE(selector->itemText(2), QStringLiteral("添加新客户..."));
-    QVERIFY(!(selector->model()->flags(selector->model()->index(2, 0)) & Qt::ItemIsEnabled));
+    QVERIFY(selector->model()->flags(selector->model()->index(2, 0)) & Qt::ItemIsEnabled);
   }
 
   void contextMenuOpensTheRowsPicture() {
