@@ -2,7 +2,10 @@
 // Helpers for GUI tests: a settings folder of their own and a desktop that records
 // what would have been opened.
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <QWidget>
 
@@ -31,6 +34,18 @@ T* Find(const QWidget& w, const char* name) {
   T* child = w.findChild<T*>(QString::fromLatin1(name));
   if (!child) qFatal("no child %s", name);
   return child;
+}
+
+// Picks an item of a combo box as a user does: opens the drop-down list and
+// clicks the item. False when the list did not open or close.
+[[nodiscard]] inline bool ChooseFromList(QComboBox* combo, int index) {
+  combo->showPopup();
+  QAbstractItemView* view = combo->view();
+  if (!view->isVisible()) return false;
+  const QModelIndex item = view->model()->index(index, combo->modelColumn(), view->rootIndex());
+  view->scrollTo(item);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+  return !view->isVisible();
 }
 
 // A measured picture as a scan hands it over.
