@@ -33,8 +33,9 @@ namespace {
 // Answers the dialogs as a test tells it and records what was shown.
 class ScriptedPrompts : public ExportPrompts {
  public:
-  QString AskSavePath(QWidget*, ExportKind kind) override {
+  QString AskSavePath(QWidget*, ExportKind kind, const QString& folder) override {
     kinds.push_back(kind);
+    folders.push_back(folder);
     return savePath;
   }
   void ShowMessage(QWidget*, QMessageBox::Icon icon, const QString& text) override {
@@ -48,6 +49,7 @@ class ScriptedPrompts : public ExportPrompts {
   QString savePath;
   bool answerYes = false;
   std::vector<ExportKind> kinds;
+  QStringList folders;
   std::vector<std::pair<QMessageBox::Icon, QString>> shown;
 };
 
@@ -79,25 +81,7 @@ struct StateFixture {
   }
 };
 
-// Runs handle on the modal widget of type T once it shows (polling, at most 5 s).
-template <typename T, typename Handler>
-void WhenModalShows(Handler handle) {
-  auto* timer = new QTimer;
-  auto deadline = std::make_shared<int>(500);
-  QObject::connect(timer, &QTimer::timeout, [timer, deadline, handle] {
-    auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (widget && widget->isVisible()) {
-      timer->deleteLater();
-      timer->stop();
-      handle(widget);
-    } else if (--*deadline == 0) {
-      timer->deleteLater();
-      timer->stop();
-      if (QWidget* other = QApplication::activeModalWidget()) other->close();
-    }
-  });
-  timer->start(10);
-}
+using test::WhenModalShows;
 
 QString ReadText(const std::filesystem::path& file) {
   return QString::fromStdString(Gb18030ToUtf8(test::ReadBytes(file)));
@@ -266,7 +250,7 @@ class ExportCommandsTest : public QObject {
       QMetaObject::invokeMethod(d, "accept");
     });
     SystemExportPrompts prompts;
-    const QString path = prompts.AskSavePath(nullptr, excel ? ExportKind::Excel : ExportKind::Text);
+    const QString path = prompts.AskSavePath(nullptr, excel ? ExportKind::Excel : ExportKind::Text, QString());
     QVERIFY(saving);
     QCOMPARE(suggested.size(), 1);
     QCOMPARE(QFileInfo(suggested[0]).completeBaseName(), QStringLiteral("导出内容"));
@@ -290,7 +274,7 @@ class ExportCommandsTest : public QObject {
       QMetaObject::invokeMethod(d, "accept");
     });
     SystemExportPrompts prompts;
-    QCOMPARE(prompts.AskSavePath(nullptr, ExportKind::Text), QString());
+    QCOMPARE(prompts.AskSavePath(nullptr, ExportKind::Text, QString()), QString());
     QVERIFY(asked);
     QCOMPARE(test::ReadBytes(test::ToPath(dir) / "导出内容.txt"), std::string("old"));
   }

@@ -24,6 +24,7 @@ class QToolButton;
 
 namespace tabulon {
 
+class ChoiceComboBox;
 class CLinkLabel;
 class CResultList;
 class MainState;
@@ -93,7 +94,8 @@ class CMainDlg : public QWidget {
   void showEvent(QShowEvent* event) override;
   // Keeps cells from being edited while a scan runs.
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // Writes the column widths to Config.dat, once.
+  // Writes the column widths and the window's place to Config.dat, once; a
+  // failed write is shown in a box before the window closes.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -101,7 +103,10 @@ class CMainDlg : public QWidget {
   QWidget* BuildTotalsRow();
   void BuildTabs();
   void BuildMenus();
-  void OnListClicked(const QModelIndex& index);
+  // The preview shows the picture of that row (-1: none).
+  void ShowPreviewOfRow(int row);
+  // The place and size of the last run, when they were stored and fit a screen.
+  void RestorePlace();
   void UpdateTotalsLabels();
   void ConnectState();
   void ConnectRowOperations();
@@ -128,7 +133,7 @@ class CMainDlg : public QWidget {
   MiddleArea* m_middle = nullptr;
   QTabWidget* m_tabs = nullptr;
   QLineEdit* m_unitPrice = nullptr;
-  QComboBox* m_customers = nullptr;
+  ChoiceComboBox* m_customers = nullptr;
   QCheckBox* m_previewBox = nullptr;
   QLabel* m_status = nullptr;
   std::array<CLinkLabel*, 3> m_totals{};  // quantity, area, amount

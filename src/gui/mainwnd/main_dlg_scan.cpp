@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QToolButton>
 
+#include "gui/controls/choice_combo_box.h"
 #include "gui/mainwnd/main_dlg.h"
 #include "gui/mainwnd/result_list.h"
 #include "gui/pages/scan_page_dlg.h"
@@ -31,7 +32,7 @@ void CMainDlg::SetTableCommandsEnabled(bool on) {
   }
   // Only what is on now is switched off, so what comes back is what was on.
   for (QWidget* w : std::initializer_list<QWidget*>{
-           m_settingsButton, m_mergeButton, m_applyButton, m_deleteButton, m_clearButton,
+           m_settingsButton, m_exportButton, m_mergeButton, m_applyButton, m_deleteButton, m_clearButton,
            m_addRowButton, m_customers}) {
     if (w && w->isEnabled()) {
       w->setEnabled(false);

@@ -129,6 +129,12 @@ void ResultTableModel::RefreshAllRows() {
   Q_EMIT totalsChanged();
 }
 
+void ResultTableModel::UpdateTotalsOfAppendedRows() {
+  // The rows may still wait for the view: their colours are ready when they show.
+  m_table.UpdateTotalsOfAppendedRows();
+  Q_EMIT totalsChanged();
+}
+
 void ResultTableModel::UpdateTotals() {
   FlushPendingRows();
   m_table.UpdateTotals();

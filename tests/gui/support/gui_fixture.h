@@ -3,13 +3,16 @@
 // what would have been opened.
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,26 @@ T* Find(const QWidget& w, const char* name) {
   view->scrollTo(item);
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
   return !view->isVisible();
+}
+
+// Runs handle on the modal widget of type T once it shows (polling, at most 5 s).
+template <typename T, typename Handler>
+inline void WhenModalShows(Handler handle) {
+  auto* timer = new QTimer;
+  auto deadline = std::make_shared<int>(500);
+  QObject::connect(timer, &QTimer::timeout, [timer, deadline, handle] {
+    auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (widget && widget->isVisible()) {
+      timer->deleteLater();
+      timer->stop();
+      handle(widget);
+    } else if (--*deadline == 0) {
+      timer->deleteLater();
+      timer->stop();
+      if (QWidget* other = QApplication::activeModalWidget()) other->close();
+    }
+  });
+  timer->start(10);
 }
 
 // A measured picture as a scan hands it over.
