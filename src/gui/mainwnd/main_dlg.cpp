@@ -171,6 +171,7 @@ void CMainDlg::ConnectState() {
 
 QWidget* CMainDlg::BuildTopRow() {
   auto* row = new QWidget;
+  row->setObjectName(QStringLiteral("topRow"));
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(0, 0, 0, 0);
   m_settingsButton = MakeButton(QStringLiteral("设置"), ButtonIcon::Settings, "settingsButton", row, true);
@@ -267,6 +268,7 @@ QWidget* CMainDlg::BuildTotalsRow() {
   h->addWidget(m_totals[2]);
   h->addWidget(new QLabel(QStringLiteral("元"), row));
   h->addStretch(1);
+  h->addSpacing(12);  // "元" and "预览" stay apart at the smallest width
   h->addWidget(m_previewBox);
   h->addWidget(m_addRowButton);
   h->addWidget(m_deleteButton);
