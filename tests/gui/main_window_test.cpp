@@ -326,6 +326,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(pane->path(), dir / "2.png");
     QTRY_VERIFY_WITH_TIMEOUT(pane->hasPicture() && !pane->isDecoding(), 10000);
     QCOMPARE(pane->image().pixelColor(2, 2), QColor(Qt::blue));
+    // Off and on again: the current row shows at once.
+    Find<QCheckBox>(w, "previewCheck")->setChecked(false);
+    QVERIFY(!pane->hasPicture());
+    Find<QCheckBox>(w, "previewCheck")->setChecked(true);
+    QCOMPARE(pane->path(), dir / "2.png");
   }
 
   // Qt's own buttons speak Chinese once the translation is installed.

@@ -343,6 +343,8 @@ void CMainDlg::SetPreviewVisible(bool on) {
   if (!on) m_preview->SetPath({});
   if (m_previewBox->isChecked() != on) m_previewBox->setChecked(on);
   m_middle->SetPreviewVisible(on);
+  // Switched on, it shows the current row at once.
+  if (on) ShowPreviewOfRow(m_list->currentIndex().isValid() ? m_list->currentIndex().row() : -1);
 }
 
 void CMainDlg::ShowPreviewOfRow(int row) {
