@@ -2,7 +2,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,8 +35,9 @@ namespace {
 // Answers the dialogs as a test tells it and records what was shown.
 class ScriptedPrompts : public ExportPrompts {
  public:
-  QString AskSavePath(QWidget*, ExportKind kind) override {
+  QString AskSavePath(QWidget*, ExportKind kind, const QString& folder) override {
     kinds.push_back(kind);
+    folders.push_back(folder);
     return savePath;
   }
   void ShowMessage(QWidget*, QMessageBox::Icon icon, const QString& text) override {
@@ -48,6 +51,7 @@ class ScriptedPrompts : public ExportPrompts {
   QString savePath;
   bool answerYes = false;
   std::vector<ExportKind> kinds;
+  QStringList folders;
   std::vector<std::pair<QMessageBox::Icon, QString>> shown;
 };
 
@@ -79,25 +83,7 @@ struct StateFixture {
   }
 };
 
-// Runs handle on the modal widget of type T once it shows (polling, at most 5 s).
-template <typename T, typename Handler>
-void WhenModalShows(Handler handle) {
-  auto* timer = new QTimer;
-  auto deadline = std::make_shared<int>(500);
-  QObject::connect(timer, &QTimer::timeout, [timer, deadline, handle] {
-    auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (widget && widget->isVisible()) {
-      timer->deleteLater();
-      timer->stop();
-      handle(widget);
-    } else if (--*deadline == 0) {
-      timer->deleteLater();
-      timer->stop();
-      if (QWidget* other = QApplication::activeModalWidget()) other->close();
-    }
-  });
-  timer->start(10);
-}
+using test::WhenModalShows;
 
 QString ReadText(const std::filesystem::path& file) {
   return QString::fromStdString(Gb18030ToUtf8(test::ReadBytes(file)));
@@ -266,7 +252,7 @@ class ExportCommandsTest : public QObject {
       QMetaObject::invokeMethod(d, "accept");
     });
     SystemExportPrompts prompts;
-    const QString path = prompts.AskSavePath(nullptr, excel ? ExportKind::Excel : ExportKind::Text);
+    const QString path = prompts.AskSavePath(nullptr, excel ? ExportKind::Excel : ExportKind::Text, QString());
     QVERIFY(saving);
     QCOMPARE(suggested.size(), 1);
     QCOMPARE(QFileInfo(suggested[0]).completeBaseName(), QStringLiteral("导出内容"));
@@ -290,7 +276,7 @@ class ExportCommandsTest : public QObject {
       QMetaObject::invokeMethod(d, "accept");
     });
     SystemExportPrompts prompts;
-    QCOMPARE(prompts.AskSavePath(nullptr, ExportKind::Text), QString());
+    QCOMPARE(prompts.AskSavePath(nullptr, ExportKind::Text, QString()), QString());
     QVERIFY(asked);
     QCOMPARE(test::ReadBytes(test::ToPath(dir) / "导出内容.txt"), std::string("old"));
   }
@@ -325,6 +311,49 @@ class ExportCommandsTest : public QObject {
                             "序号    文件名    金额    宽(cm)    高(cm)    数量    面积(㎡)    \r\n\r\n"
                             "1   a.jpg   14.52   25.40   38.10   3   0.2903   \r\n"
                             "2   b.jpg   4.84   25.40   38.10   1   0.0968   \r\n"));
+  }
+
+  // The save dialog opens in the folder of the last export, also after a restart.
+  void saveDialogOpensInTheLastExportFolder() {
+    QTemporaryDir dir;
+    test::TempDir out;
+    auto prompts = std::make_shared<ScriptedPrompts>();
+    prompts->savePath = QString::fromStdString((out / "t.txt").string());
+    {
+      CMainDlg w(test::ToPath(dir), {});
+      w.state().AddPicture(test::Photo("a.jpg"), "50.00");
+      w.state().FinishBatch();
+      w.findChild<ExportCommands*>(QStringLiteral("exportCommands"))->SetPrompts(prompts);
+      auto* action = w.findChild<QAction*>(QStringLiteral("actionExportText"));
+      action->trigger();
+      action->trigger();
+    }
+    CMainDlg again(test::ToPath(dir), {});
+    again.state().AddPicture(test::Photo("a.jpg"), "50.00");
+    again.state().FinishBatch();
+    again.findChild<ExportCommands*>(QStringLiteral("exportCommands"))->SetPrompts(prompts);
+    again.findChild<QAction*>(QStringLiteral("actionExportExcel"))->trigger();
+    const QString folder = QString::fromStdString(out.path().string());
+    QCOMPARE(prompts->folders, (QStringList{QString(), folder, folder}));
+  }
+
+  // Qt's save dialog, in Chinese, opens in the folder it is given.
+  void saveDialogIsChineseAndOpensInTheFolder() {
+    QVERIFY(CStatApp::InstallQtTranslation(*QCoreApplication::instance()));
+    test::TempDir out;
+    QString directory, cancel;
+    WhenModalShows<QFileDialog>([&](QFileDialog* d) {
+      directory = d->directory().absolutePath();
+      auto* buttons = d->findChild<QDialogButtonBox*>();
+      if (buttons && buttons->button(QDialogButtonBox::Cancel)) cancel = buttons->button(QDialogButtonBox::Cancel)->text();
+      if (!qEnvironmentVariableIsEmpty("TABULON_SHOTS"))
+        d->grab().save(qEnvironmentVariable("TABULON_SHOTS") + QStringLiteral("/save-dialog.png"));
+      d->reject();
+    });
+    SystemExportPrompts prompts;
+    QCOMPARE(prompts.AskSavePath(nullptr, ExportKind::Text, QString::fromStdString(out.path().string())), QString());
+    QCOMPARE(directory, QString::fromStdString(out.path().string()));
+    QVERIFY2(!cancel.isEmpty() && !cancel.contains(QStringLiteral("Cancel")), qPrintable(cancel));
   }
 
   // The main window's menu commands run the export: an empty table says so.

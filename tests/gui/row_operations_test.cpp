@@ -1,6 +1,8 @@
 // The main window's row operations: buttons, apply menu, merge options, customer
 // choice and the row context menu.
 #include <QAction>
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -172,17 +174,104 @@ class RowOperationsTest : public QObject {
     test::WriteBytes(customers, Utf8ToGb18030("张三\r\n30\r\n李四\r\n100\r\n李四\r\n7\r\n"));
     auto* selector = Find<QComboBox>(w, "customerSelector");
     QCOMPARE(selector->itemText(1), QStringLiteral("李四"));
-    Q_EMIT selector->activated(1);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(test::ChooseFromList(selector, 1));
     QCOMPARE(Find<QLineEdit>(w, "unitPriceEdit")->text(), QStringLiteral("100"));
     QCOMPARE(Cell(w, 0, kColUnitPrice), std::string("100"));
     QCOMPARE(Totals(w), QStringLiteral("1 0.0968 9.68"));
 
     // A name no longer in the file changes nothing; the add item can be chosen.
     test::WriteBytes(customers, Utf8ToGb18030("王五\r\n1\r\n"));
-    Q_EMIT selector->activated(0);
+    QVERIFY(test::ChooseFromList(selector, 0));
     QCOMPARE(Find<QLineEdit>(w, "unitPriceEdit")->text(), QStringLiteral("100"));
     QCOMPARE(selector->itemText(2), QStringLiteral("添加新客户..."));
     QVERIFY(selector->model()->flags(selector->model()->index(2, 0)) & Qt::ItemIsEnabled);
+  }
+
+  // Typing a name that starts a customer's and leaving the box, or pressing
+  // Enter, applies nothing; only an item chosen from the list does.
+  void typedCustomerTextAppliesNothing() {
+    QTemporaryDir dir;
+    test::WriteBytes(test::ToPath(dir) / "CustomInfo.dat", Utf8ToGb18030("张三\r\n30\r\n"));
+    CMainDlg w(test::ToPath(dir), {});
+    AddPhoto(w, "1.jpg");
+    w.state().FinishBatch();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* selector = Find<QComboBox>(w, "customerSelector");
+    selector->setFocus();
+    // Typed as an input method delivers it.
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("张"));
+    QApplication::sendEvent(selector->lineEdit(), &typed);
+    QCOMPARE(selector->currentText(), QStringLiteral("张三"));  // completed inline
+    Find<QLineEdit>(w, "unitPriceEdit")->setFocus();  // the box loses the focus
+    selector->setFocus();
+    QTest::keyClick(selector, Qt::Key_Return);
+    QCOMPARE(Find<QLineEdit>(w, "unitPriceEdit")->text(), QStringLiteral("50.00"));
+    QCOMPARE(Cell(w, 0, kColUnitPrice), std::string("50.00"));
+    QCOMPARE(Totals(w), QStringLiteral("1 0.0968 4.84"));
+  }
+
+  // Deleting leaves nothing selected: a double click on 删除 deletes one row.
+  void deleteLeavesNothingSelected() {
+    QTemporaryDir dir;
+    CMainDlg w(test::ToPath(dir), {});
+    w.resize(1000, 500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const char* name : {"1.jpg", "2.jpg", "3.jpg"}) AddPhoto(w, name);
+    w.state().FinishBatch();
+    CResultList* list = w.resultList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 2)).center());
+    QCOMPARE(list->SelectedRow(), 0);
+    auto* del = Find<QToolButton>(w, "deleteButton");
+    QTest::mouseDClick(del, Qt::LeftButton);
+    QTest::mouseClick(del, Qt::LeftButton);
+    QCOMPARE(w.state().table().rowCount(), std::size_t(2));
+    QCOMPARE(list->SelectedRow(), -1);
+    QCOMPARE(Cell(w, 0, kColFileName), std::string("2.jpg"));
+  }
+
+  // Full-width numbers from a Chinese input method count: in the unit price box
+  // and in the number columns, not in the others.
+  void fullWidthNumbersCount() {
+    QTemporaryDir dir;
+    CMainDlg w(test::ToPath(dir), {});
+    AddPhoto(w, "1.jpg");
+    w.state().FinishBatch();
+    auto* price = Find<QLineEdit>(w, "unitPriceEdit");
+    price->setText(QStringLiteral("６０"));
+    w.findChild<QAction*>(QStringLiteral("actionApplyAll"))->trigger();
+    QCOMPARE(Cell(w, 0, kColUnitPrice), std::string("60"));
+    QCOMPARE(Totals(w), QStringLiteral("1 0.0968 5.81"));
+    Q_EMIT price->editingFinished();
+    QCOMPARE(price->text(), QStringLiteral("60"));
+    QAbstractItemModel* m = w.resultList()->model();
+    QVERIFY(m->setData(m->index(0, kColQuantity), QStringLiteral("２")));
+    QCOMPARE(Cell(w, 0, kColQuantity), std::string("2"));
+    QVERIFY(m->setData(m->index(0, kColWidth), QStringLiteral("１０．５")));
+    QCOMPARE(Cell(w, 0, kColWidth), std::string("10.5"));
+    QCOMPARE(Cell(w, 0, kColArea), std::string("0.0800"));
+    QVERIFY(m->setData(m->index(0, kColFileName), QStringLiteral("照片１.jpg")));
+    QCOMPARE(Cell(w, 0, kColFileName), std::string("照片１.jpg"));
+  }
+
+  // While a scan runs, export and the log's 清空 are off, and the totals follow
+  // the rows handed over.
+  void scanKeepsExportOffAndTotalsCurrent() {
+    QTemporaryDir dir;
+    CMainDlg w(test::ToPath(dir), {});
+    w.state().SetBusy(true);
+    QVERIFY(!Find<QToolButton>(w, "exportButton")->isEnabled());
+    w.state().AddPictures({test::Photo("1.jpg"), test::Photo("2.jpg")}, "50.00");
+    QCOMPARE(Totals(w), QStringLiteral("2 0.1936 9.68"));
+    w.state().AddPictures({test::Photo("3.jpg")}, "50.00");
+    QCOMPARE(Totals(w), QStringLiteral("3 0.2904 14.52"));
+    w.state().SetBusy(false);
+    QVERIFY(Find<QToolButton>(w, "exportButton")->isEnabled());
   }
 
   void contextMenuOpensTheRowsPicture() {

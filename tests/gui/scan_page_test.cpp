@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -276,6 +278,8 @@ class ScanPageTest : public QObject {
     QVERIFY(w.page->isScanning());
     QVERIFY(!w.Find<QToolButton>("scanStartButton")->isEnabled());
     QVERIFY(!w.main->TableCommandsEnabled());
+    // The log the rescan question searches cannot be emptied meanwhile.
+    QVERIFY(!w.Find<QToolButton>("scanClearLogButton")->isEnabled());
     QVERIFY(w.Find<QWidget>("scanProgressPanel")->isVisibleTo(w.page));
     QCOMPARE(w.Find<QLabel>("statusLabel")->text(), QStringLiteral("状态：扫描中..."));
     w.Find<QPushButton>("scanCancelButton")->click();
@@ -289,8 +293,44 @@ class ScanPageTest : public QObject {
                           .arg(rows));
     QCOMPARE(w.table().totalQuantityText(), std::to_string(rows));
     QVERIFY(w.Find<QToolButton>("scanStartButton")->isEnabled());
+    QVERIFY(w.Find<QToolButton>("scanClearLogButton")->isEnabled());
     QVERIFY(w.main->TableCommandsEnabled());
     QVERIFY(!w.Find<QWidget>("scanProgressPanel")->isVisibleTo(w.page));
+  }
+
+  // The folder picker opens at the folder in the box, in Chinese.
+  void folderPickerOpensAtTheBoxFolder() {
+    QVERIFY(CStatApp::InstallQtTranslation(*QCoreApplication::instance()));
+    test::TempDir dir;
+    Window w;
+    w.Find<QLineEdit>("scanFolderEdit")->setText(Q(dir.path().string()));
+    QString directory, cancel;
+    test::WhenModalShows<QFileDialog>([&](QFileDialog* d) {
+      directory = d->directory().absolutePath();
+      if (auto* buttons = d->findChild<QDialogButtonBox*>())
+        if (QPushButton* b = buttons->button(QDialogButtonBox::Cancel)) cancel = b->text();
+      if (!qEnvironmentVariableIsEmpty("TABULON_SHOTS"))
+        d->grab().save(qEnvironmentVariable("TABULON_SHOTS") + QStringLiteral("/folder-picker.png"));
+      d->reject();
+    });
+    w.page->BrowseForFolder();
+    QCOMPARE(directory, Q(dir.path().string()));
+    QVERIFY2(!cancel.isEmpty() && !cancel.contains(QStringLiteral("Cancel")), qPrintable(cancel));
+    QCOMPARE(w.Find<QLineEdit>("scanFolderEdit")->text(), Q(dir.path().string()));
+  }
+
+  // Enter in the folder box starts the scan, as the start button does.
+  void enterInTheFolderBoxScans() {
+    test::TempDir dir;
+    test::WriteBytes(dir / "a.gif", test::MakeGif(10, 10));
+    Window w;
+    QSignalSpy done(w.page, &CScanPageDlg::scanFinished);
+    auto* box = w.Find<QLineEdit>("scanFolderEdit");
+    box->setText(Q(dir.path().string()));
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(done.count() > 0 || done.wait(20000));
+    QCOMPARE(w.table().rowCount(), std::size_t(1));
+    QCOMPARE(w.Log(), Done(dir.path().string(), 1));
   }
 
   // What a scan holds off comes back as it was, and cells cannot be edited meanwhile.
@@ -302,8 +342,8 @@ class ScanPageTest : public QObject {
     w.main->show();
     auto* addRow = w.Find<QToolButton>("addRowButton");
     addRow->setEnabled(false);  // off for a reason of its own
-    const char* commands[] = {"settingsButton", "mergeButton", "applyButton", "deleteButton",
-                              "clearButton"};
+    const char* commands[] = {"settingsButton", "exportButton", "mergeButton", "applyButton",
+                              "deleteButton", "clearButton"};
     auto* list = w.main->resultList();
     const QPoint cell = list->visualRect(list->model()->index(0, kColQuantity)).center();
 

@@ -109,16 +109,17 @@ class SettingDlgTest : public QObject {
     main.state().AddPicture(test::Picture("a", "a.jpg", "/p", 25.40, 38.10, 3000, 4500, 300), "50.00");
     main.state().FinishBatch();
     CSettingDlg dlg(main.state(), launcher, &main);
-    Find<QComboBox>(dlg, "unitCombo")->setCurrentIndex(1);
+    dlg.show();
+    QVERIFY(test::ChooseFromList(Find<QComboBox>(dlg, "unitCombo"), 1));
     QCOMPARE(main.resultList()->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("宽(m)"));
-    // Recomputed at once: metre values, area from them, amount from the rounded area.
+    // Recomputed at once: metre values, area and amount from them.
     const QAbstractItemModel* m = main.resultList()->model();
     QCOMPARE(m->index(0, 4).data().toString(), QStringLiteral("0.25"));
     QCOMPARE(m->index(0, 5).data().toString(), QStringLiteral("0.38"));
     QCOMPARE(m->index(0, 10).data().toString(), QStringLiteral("0.0950"));
-    QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("5.00"));
+    QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("4.75"));
     QCOMPARE(main.resultList()->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("高(m)"));
-    Find<QComboBox>(dlg, "areaDecimalsCombo")->setCurrentIndex(6);
+    QVERIFY(test::ChooseFromList(Find<QComboBox>(dlg, "areaDecimalsCombo"), 6));
     QCOMPARE(main.state().settings().areaDecimals, 6);
     dlg.accept();
     QCOMPARE(Stored(dir, "dw"), "米(m)");
@@ -163,7 +164,10 @@ class SettingDlgTest : public QObject {
     QTest::newRow("typed beyond the arrows") << "700" << 0 << "700";
     QTest::newRow("taller than a page") << "5000" << 0 << "2363";
     QTest::newRow("zero") << "0" << 0 << "1";
-    QTest::newRow("not a number") << "abc" << 0 << "1";
+    // No number keeps the default, as an empty value in the file reads.
+    QTest::newRow("not a number") << "abc" << 0 << "55";
+    QTest::newRow("empty") << "" << 0 << "55";
+    QTest::newRow("full-width") << "６０" << 0 << "60";
     QTest::newRow("automatic") << "-1" << 0 << "-1";
   }
   void rowHeightStepsWithinItsRangeAndIsCorrected() {
@@ -220,6 +224,53 @@ class SettingDlgTest : public QObject {
     QCOMPARE(Stored(dir, "blRunByMenu"), "1");
   }
 
+  // Opening a list and closing it with Escape, or tabbing through the boxes (Qt
+  // then matches the typed text to an item), chooses nothing: an amount typed by
+  // hand stays. Only another item picked from the list recomputes.
+  void lookingAtTheListsKeepsTypedAmounts() {
+    QTemporaryDir dir;
+    CMainDlg main(test::ToPath(dir), {});
+    RecordingLauncher launcher;
+    main.state().AddPicture(test::Photo("a.jpg"), "50.00");
+    main.state().FinishBatch();
+    QAbstractItemModel* m = main.resultList()->model();
+    QVERIFY(m->setData(m->index(0, 3), QStringLiteral("20.27")));
+    CSettingDlg dlg(main.state(), launcher, &main);
+    QSignalSpy changed(&main.state(), &MainState::settingsChanged);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    auto* unit = Find<QComboBox>(dlg, "unitCombo");
+    unit->setFocus();
+    unit->showPopup();
+    QTRY_VERIFY_WITH_TIMEOUT(unit->view()->isVisible(), 5000);
+    QTest::keyClick(unit->view(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!unit->view()->isVisible(), 5000);
+    for (int i = 0; i < 8; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // Each box matched its text on the way: the index moved, nothing was chosen.
+    QCOMPARE(unit->currentIndex(), 0);
+    QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("20.27"));
+    QCOMPARE(changed.count(), 0);
+    // Picking the other decimals item does recompute.
+    QVERIFY(test::ChooseFromList(Find<QComboBox>(dlg, "amountDecimalsCombo"), 1));
+    QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("4.8"));
+    dlg.accept();
+  }
+
+  // A resolution typed in full-width digits counts, and is kept in ASCII.
+  void fullWidthWarningResolution() {
+    QTemporaryDir dir;
+    MainState state(test::ToPath(dir));
+    RecordingLauncher launcher;
+    {
+      CSettingDlg dlg(state, launcher);
+      Find<QLineEdit>(dlg, "alertPixEdit")->setText(QStringLiteral("３００"));
+      dlg.accept();
+    }
+    QCOMPARE(state.settings().alertResolution, 300);
+    QCOMPARE(Stored(dir, "AlertPix"), "300");
+  }
+
   // The dialog against a state alone, without a main window.
   void dialogChangesAStateAlone() {
     QTemporaryDir dir;
@@ -232,7 +283,8 @@ class SettingDlgTest : public QObject {
       Find<QCheckBox>(dlg, "columnCheck3")->click();
       QCOMPARE(widths.count(), 1);
       QCOMPARE(state.settings().columnWidths[2], 0);
-      Find<QComboBox>(dlg, "unitCombo")->setCurrentIndex(2);
+      dlg.show();
+      QVERIFY(test::ChooseFromList(Find<QComboBox>(dlg, "unitCombo"), 2));
       QCOMPARE(state.settings().unit, DisplayUnit::Inch);
       Find<QCheckBox>(dlg, "alertColorCheck")->click();
       Find<QLineEdit>(dlg, "alertPixEdit")->setText(QStringLiteral("300"));

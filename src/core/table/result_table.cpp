@@ -117,24 +117,38 @@ void ResultTable::RefreshAllRows() {
     WriteDisplaySize(row);
     const double area = Value(row[kColQuantity]) * PieceArea(row);
     row[kColArea] = AreaText(area);
-    // The amount is priced on the area rounded to two decimals.
-    const double rounded = Value(FormatFixed(area, 2));
-    row[kColAmount] = AmountText(Value(row[kColUnitPrice]) * rounded);
+    // Priced as a new or edited row is, on the unrounded area: how the size is
+    // shown (unit, decimals) never changes what a print costs.
+    row[kColAmount] = AmountText(area * Value(row[kColUnitPrice]));
   }
   UpdateTotals();
 }
 
 void ResultTable::UpdateTotals() {
-  MarkLowResolutionRows();
-  double quantity = 0, area = 0, amount = 0;
-  for (const ResultRow& row : rows_) {
-    quantity += Value(row[kColQuantity]);
-    area += Value(row[kColArea]);
-    amount += Value(row[kColAmount]);
+  sumQuantity_ = sumArea_ = sumAmount_ = 0;
+  totalledRows_ = 0;
+  rowColors_.clear();
+  UpdateTotalsOfAppendedRows();
+}
+
+void ResultTable::UpdateTotalsOfAppendedRows() {
+  if (totalledRows_ > rows_.size()) {
+    UpdateTotals();
+    return;
   }
-  totalQuantity_ = FormatFixed(Finite(quantity), 0);
-  totalArea_ = AreaText(area);
-  totalAmount_ = AmountText(amount);
+  rowColors_.resize(rows_.size(), std::nullopt);
+  for (std::size_t i = totalledRows_; i < rows_.size(); ++i) {
+    const ResultRow& row = rows_[i];
+    sumQuantity_ += Value(row[kColQuantity]);
+    sumArea_ += Value(row[kColArea]);
+    sumAmount_ += Value(row[kColAmount]);
+    rowColors_[i] = alertColor_ && IsLowResolution(row) ? std::optional<Rgb>(kLowResolutionColor)
+                                                        : std::nullopt;
+  }
+  totalledRows_ = rows_.size();
+  totalQuantity_ = FormatFixed(Finite(sumQuantity_), 0);
+  totalArea_ = AreaText(sumArea_);
+  totalAmount_ = AmountText(sumAmount_);
 }
 
 void ResultTable::MarkLowResolutionRows() {

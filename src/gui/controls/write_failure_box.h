@@ -13,5 +13,8 @@ namespace tabulon {
 
 // Object name of the box, for tests: "writeFailureBox".
 void ShowWriteFailure(QWidget* parent, const std::filesystem::path& file, const Status& status);
+// The same message, returning once the user closed it (at the window's closing,
+// where nothing would be left to show a box that does not block).
+void ExecWriteFailure(QWidget* parent, const std::filesystem::path& file, const Status& status);
 
 }  // namespace tabulon

@@ -44,7 +44,8 @@ void ExportCommands::Run(ExportKind kind) {
     m_prompts->ShowMessage(m_window, QMessageBox::NoIcon, QStringLiteral("没有导出的数据。"));
     return;
   }
-  const QString chosen = m_prompts->AskSavePath(m_window, kind);
+  const QString chosen =
+      m_prompts->AskSavePath(m_window, kind, DisplayPath(m_state.settings().lastExportFolder));
   if (chosen.isEmpty()) return;
   const std::filesystem::path path = PathFromQString(chosen);
 
@@ -65,6 +66,9 @@ void ExportCommands::Run(ExportKind kind) {
     m_prompts->ShowMessage(m_window, QMessageBox::Critical, text);
     return;
   }
+  // The next save dialog opens here. A failed write is in the status line; the
+  // export itself succeeded.
+  m_state.RememberExportFolder(path.parent_path());
   QString excelText = QStringLiteral("数据已成功导出到Excel表格中！是否现在查看?");
   if (report.cutCells > 0) {
     // A workbook cell holds at most 32767 characters; say what was cut.

@@ -5,6 +5,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QScreen>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,9 +21,12 @@
 #include "core/app/home_page.h"
 #include "core/settings/settings_dir.h"
 #include "core/customers/customer_file.h"
+#include "core/text/number_text.h"
 #include "gui/app/desktop.h"
 #include "gui/app/path_io.h"
 #include "gui/controls/app_icons.h"
+#include "gui/controls/choice_combo_box.h"
+#include "gui/controls/write_failure_box.h"
 #include "gui/controls/link_label.h"
 #include "gui/controls/tool_button.h"
 #include "gui/export/export_commands.h"
@@ -96,12 +102,29 @@ CMainDlg::CMainDlg(std::filesystem::path settingsDir, std::filesystem::path star
   SyncMergeChecks();
   ConnectState();
   ConnectRowOperations();
-  connect(m_list, &QAbstractItemView::clicked, this, &CMainDlg::OnListClicked);
+  // The preview follows the current row however it moves (clicks, keys, a
+  // delete); a click on the current row looks at its file again.
+  connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { ShowPreviewOfRow(current.isValid() ? current.row() : -1); });
+  connect(m_list, &QAbstractItemView::clicked, this,
+          [this](const QModelIndex& index) { ShowPreviewOfRow(index.row()); });
   m_list->viewport()->installEventFilter(this);
 
   FillCustomerSelector();
   UpdateTotalsLabels();
   resize(1000, 640);
+  RestorePlace();
+}
+
+void CMainDlg::RestorePlace() {
+  const WindowPlace& place = m_state->settings().window;
+  if (place.width <= 0 || place.height <= 0) return;
+  const QRect stored(place.left, place.top, place.width, place.height);
+  // A screen that was there last time may be gone: then the window opens where
+  // the window manager puts it.
+  resize(stored.size().expandedTo(minimumSizeHint()));
+  if (QGuiApplication::screenAt(stored.center())) move(stored.topLeft());
+  if (place.maximized) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 // An open cell edit is dropped before anything goes: its focus-out would
@@ -134,6 +157,11 @@ void CMainDlg::ConnectState() {
     if (m_unitPrice->text() != text) m_unitPrice->setText(text);
   });
   connect(m_unitPrice, &QLineEdit::textChanged, s, &MainState::SetUnitPriceText);
+  // A price typed with a Chinese input method is shown in ASCII once committed.
+  connect(m_unitPrice, &QLineEdit::editingFinished, this, [this] {
+    const QString ascii = QString::fromStdString(AsciiNumberText(m_unitPrice->text().toStdString()));
+    if (ascii != m_unitPrice->text()) m_unitPrice->setText(ascii);
+  });
   connect(s, &MainState::customerNameChanged, this, [this](const QString& name) {
     if (m_customers->currentText() != name) m_customers->setEditText(name);
   });
@@ -142,6 +170,7 @@ void CMainDlg::ConnectState() {
 
 QWidget* CMainDlg::BuildTopRow() {
   auto* row = new QWidget;
+  row->setObjectName(QStringLiteral("topRow"));
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(0, 0, 0, 0);
   m_settingsButton = MakeButton(QStringLiteral("设置"), ButtonIcon::Settings, "settingsButton", row, true);
@@ -157,7 +186,7 @@ QWidget* CMainDlg::BuildTopRow() {
   separator->setFrameShadow(QFrame::Sunken);
 
   auto* customerLabel = new QLabel(QStringLiteral("客户"), row);
-  m_customers = new QComboBox(row);
+  m_customers = new ChoiceComboBox(row);
   m_customers->setObjectName(QStringLiteral("customerSelector"));
   m_customers->setEditable(true);
   m_customers->setInsertPolicy(QComboBox::NoInsert);
@@ -237,6 +266,7 @@ QWidget* CMainDlg::BuildTotalsRow() {
   h->addWidget(m_totals[2]);
   h->addWidget(new QLabel(QStringLiteral("元"), row));
   h->addStretch(1);
+  h->addSpacing(12);  // "元" and "预览" stay apart at the smallest width
   h->addWidget(m_previewBox);
   h->addWidget(m_addRowButton);
   h->addWidget(m_deleteButton);
@@ -311,16 +341,13 @@ void CMainDlg::SetPreviewVisible(bool on) {
   if (!on) m_preview->SetPath({});
   if (m_previewBox->isChecked() != on) m_previewBox->setChecked(on);
   m_middle->SetPreviewVisible(on);
+  // Switched on, it shows the current row at once.
+  if (on) ShowPreviewOfRow(m_list->currentIndex().isValid() ? m_list->currentIndex().row() : -1);
 }
 
-void CMainDlg::OnListClicked(const QModelIndex& index) {
-  if (!m_previewBox->isChecked() || !index.isValid()) return;
-  const ResultTable& t = m_state->table();
-  const auto row = static_cast<std::size_t>(index.row());
-  const std::string& folder = t.cell(row, kColFolderPath);
-  const std::string& name = t.cell(row, kColFileName);
-  m_preview->SetPath(folder.empty() || name.empty() ? std::filesystem::path()
-                                                    : std::filesystem::path(folder) / name);
+void CMainDlg::ShowPreviewOfRow(int row) {
+  if (!m_previewBox->isChecked()) return;
+  m_preview->SetPath(m_state->model().PicturePath(row));
 }
 
 void CMainDlg::SetRegistrarLauncher(std::shared_ptr<RegistrarLauncher> launcher) {
@@ -348,11 +375,20 @@ void CMainDlg::OpenHomePage() {
 void CMainDlg::closeEvent(QCloseEvent* event) {
   if (!m_saved) {
     m_state->SetListThumbnails(m_browsePage->ShowsThumbnails());
-    // A failed write is not worth a box at closing: the status line says it
-    // and so does the log, the old file stays whole.
-    if (const Status saved = m_state->SaveColumnWidths(); !saved)
-      qWarning("column widths not saved: %s", saved.message.c_str());
     m_saved = true;
+    WindowPlace place;
+    place.maximized = isMaximized();
+    const QRect normal = place.maximized ? normalGeometry() : QRect(pos(), size());
+    place.left = normal.left();
+    place.top = normal.top();
+    place.width = normal.width();
+    place.height = normal.height();
+    // The old file stays whole when the write fails; the user learns that the
+    // settings of this run are not kept, then the window closes.
+    if (const Status saved = m_state->SaveAtClose(place); !saved) {
+      qWarning("settings not saved: %s", saved.message.c_str());
+      ExecWriteFailure(this, m_state->configPath(), saved);
+    }
   }
   QWidget::closeEvent(event);
 }

@@ -26,6 +26,7 @@ namespace tabulon {
 
 class CBrowsePageDlg;
 class CCalcPageDlg;
+class ChoiceComboBox;
 class CLinkLabel;
 class CPrintFrm;
 class CResultList;
@@ -113,7 +114,8 @@ class CMainDlg : public QWidget {
   void showEvent(QShowEvent* event) override;
   // Keeps cells from being edited while a scan runs.
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // Writes the column widths to Config.dat, once.
+  // Writes the column widths and the window's place to Config.dat, once; a
+  // failed write is shown in a box before the window closes.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -127,7 +129,10 @@ class CMainDlg : public QWidget {
   void AddPendingPictures();
   void OnCustomerActivated(int index);
   void BuildMenus();
-  void OnListClicked(const QModelIndex& index);
+  // The preview shows the picture of that row (-1: none).
+  void ShowPreviewOfRow(int row);
+  // The place and size of the last run, when they were stored and fit a screen.
+  void RestorePlace();
   void UpdateTotalsLabels();
   void ConnectState();
   void ConnectRowOperations();
@@ -159,7 +164,7 @@ class CMainDlg : public QWidget {
   MiddleArea* m_middle = nullptr;
   QTabWidget* m_tabs = nullptr;
   QLineEdit* m_unitPrice = nullptr;
-  QComboBox* m_customers = nullptr;
+  ChoiceComboBox* m_customers = nullptr;
   QCheckBox* m_previewBox = nullptr;
   QLabel* m_status = nullptr;
   std::array<CLinkLabel*, 3> m_totals{};  // quantity, area, amount

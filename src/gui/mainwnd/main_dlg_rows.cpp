@@ -1,12 +1,13 @@
 // The main window's row commands: they read the selection and the boxes, and
 // run the state's operations.
 #include <QAction>
-#include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QToolButton>
 
 #include "gui/app/desktop.h"
 #include "gui/app/path_io.h"
+#include "gui/controls/choice_combo_box.h"
 #include "gui/controls/write_failure_box.h"
 #include "gui/mainwnd/main_dlg.h"
 #include "gui/mainwnd/result_list.h"
@@ -26,7 +27,8 @@ void CMainDlg::ConnectRowOperations() {
   connect(m_mergeSameFolder, &QAction::triggered, this, &CMainDlg::ToggleMergeSameFolder);
   connect(m_list->openFileAction(), &QAction::triggered, this, &CMainDlg::OpenSelectedFile);
   connect(m_list->openFolderAction(), &QAction::triggered, this, &CMainDlg::OpenSelectedFolder);
-  connect(m_customers, &QComboBox::activated, this, &CMainDlg::OnCustomerActivated);
+  // Only an item chosen from the list counts; typed text does nothing.
+  connect(m_customers, &ChoiceComboBox::itemChosen, this, &CMainDlg::OnCustomerActivated);
 }
 
 void CMainDlg::ApplyPriceToSelectedRow() {
@@ -37,6 +39,8 @@ void CMainDlg::ApplyPriceToSelectedRow() {
 void CMainDlg::DeleteSelectedRow() {
   m_list->CommitCellEdit();
   m_state->DeleteRow(m_list->SelectedRow());
+  // Nothing stays selected, so a second click deletes nothing.
+  m_list->selectionModel()->clear();
 }
 
 void CMainDlg::AddEmptyRow() { m_list->ScrollToRow(m_state->AddEmptyRow()); }

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QToolButton>
 
+#include "gui/controls/choice_combo_box.h"
 #include "gui/mainwnd/main_dlg.h"
 #include "gui/mainwnd/result_list.h"
 #include "gui/pages/browse_page_dlg.h"

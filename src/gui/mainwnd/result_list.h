@@ -57,12 +57,17 @@ class CResultList : public QTableView {
   // Scrolls so that a row is wholly visible, also right after it was appended.
   void ScrollToRow(int row);
 
+  // The whole text of the cell at a point of the viewport when the cell shows
+  // only part of it (its tooltip); empty otherwise.
+  QString CutCellText(QPoint viewportPos) const;
+
   // The row context menu and its two commands.
   QMenu* rowMenu() const { return m_rowMenu; }
   QAction* openFileAction() const { return m_openFile; }
   QAction* openFolderAction() const { return m_openFolder; }
 
  protected:
+  bool viewportEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;

@@ -4,6 +4,7 @@
 
 #include "core/settings/table_settings.h"
 #include "core/table/result_columns.h"
+#include "core/text/number_text.h"
 #include "gui/app/path_io.h"
 
 namespace tabulon {
@@ -12,6 +13,12 @@ namespace {
 
 bool IsPathBytesColumn(int column) {
   return column == kColFolderName || column == kColFileName || column == kColFolderPath;
+}
+
+// The columns whose text is read as a number.
+bool IsNumberColumn(int column) {
+  return column == kColAmount || column == kColWidth || column == kColHeight ||
+         column == kColQuantity || column == kColUnitPrice;
 }
 
 }  // namespace
@@ -122,6 +129,12 @@ void ResultTableModel::RefreshAllRows() {
   Q_EMIT totalsChanged();
 }
 
+void ResultTableModel::UpdateTotalsOfAppendedRows() {
+  // The rows may still wait for the view: their colours are ready when they show.
+  m_table.UpdateTotalsOfAppendedRows();
+  Q_EMIT totalsChanged();
+}
+
 void ResultTableModel::UpdateTotals() {
   FlushPendingRows();
   m_table.UpdateTotals();
@@ -144,6 +157,7 @@ void ResultTableModel::CommitCellEdit(int row, int column, const QString& text) 
     bytes = m_table.cell(r, column);
   else
     bytes = text.toStdString();
+  if (IsNumberColumn(column)) bytes = AsciiNumberText(bytes);
   switch (m_table.CommitCellEdit(r, column, std::move(bytes))) {
     case EditEffect::CellOnly:
       Q_EMIT dataChanged(index(row, column), index(row, column));

@@ -51,6 +51,9 @@ class ResultTableModel : public QAbstractTableModel {
   void FinishBatch(MergeMode mode);
 
   void RefreshAllRows();
+  // The totals with the rows added since they were last computed (no merge, no
+  // full walk); emits totalsChanged.
+  void UpdateTotalsOfAppendedRows();
   void UpdateTotals();
   void MarkLowResolutionRows();
   // Writes an edited cell as typed and recomputes what its column needs. For the

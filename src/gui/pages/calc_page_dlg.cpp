@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QResizeEvent>
 
+#include "core/text/number_text.h"
+
 namespace tabulon {
 
 namespace {
@@ -106,7 +108,8 @@ void CCalcPageDlg::resizeEvent(QResizeEvent* event) {
 
 void CCalcPageDlg::Recalculate(CalcMode mode) {
   CalcTexts texts;
-  for (const Box& b : m_boxes) texts.*b.text = b.edit->text().toStdString();
+  // Full-width digits from a Chinese input method count as digits.
+  for (const Box& b : m_boxes) texts.*b.text = AsciiNumberText(b.edit->text().toStdString());
   tabulon::Recalculate(texts, mode);
   for (const Box& b : m_boxes) {
     const QString text = QString::fromStdString(texts.*b.text);

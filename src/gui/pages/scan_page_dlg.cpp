@@ -100,6 +100,7 @@ CScanPageDlg::CScanPageDlg(MainState& state, QWidget* parent)
   column->addWidget(m_progressPanel);
 
   connect(m_startButton, &QToolButton::clicked, this, &CScanPageDlg::StartScan);
+  connect(m_folderEdit, &QLineEdit::returnPressed, this, &CScanPageDlg::StartScan);
   connect(m_clearButton, &QToolButton::clicked, this, &CScanPageDlg::ClearLog);
   connect(m_cancelButton, &QPushButton::clicked, this, &CScanPageDlg::CancelScan);
   connect(m_browseLink, &CLinkLabel::clicked, this, &CScanPageDlg::BrowseForFolder);
@@ -207,6 +208,8 @@ void CScanPageDlg::SetScanning(bool on) {
   m_folderEdit->setReadOnly(on);
   m_subfolderBox->setEnabled(!on);
   m_browseLink->setEnabled(!on);
+  // The log is what the rescan question searches: it stays while rows come in.
+  m_clearButton->setEnabled(!on);
   m_progressPanel->setVisible(on);
   m_state.SetBusy(on);
 }

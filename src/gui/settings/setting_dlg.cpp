@@ -13,6 +13,7 @@
 #include "core/settings/app_settings.h"
 #include "core/table/result_columns.h"
 #include "core/text/number_text.h"
+#include "gui/controls/choice_combo_box.h"
 #include "gui/controls/text_spin_box.h"
 #include "gui/controls/write_failure_box.h"
 #include "gui/settings/registrar_launcher.h"
@@ -28,8 +29,8 @@ const char* const kColumnBoxTexts[12] = {"文件夹名", "文件名",   "金额"
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 std::string Bytes(const QString& s) { return s.toStdString(); }
 
-QComboBox* MakeCombo(QWidget* parent, const char* name, std::initializer_list<const char*> items) {
-  auto* combo = new QComboBox(parent);
+ChoiceComboBox* MakeCombo(QWidget* parent, const char* name, std::initializer_list<const char*> items) {
+  auto* combo = new ChoiceComboBox(parent);
   combo->setObjectName(QString::fromLatin1(name));
   combo->setEditable(true);
   combo->setInsertPolicy(QComboBox::NoInsert);
@@ -55,16 +56,19 @@ CSettingDlg::CSettingDlg(MainState& state, RegistrarLauncher& registrar, QWidget
       m_state.SetColumnWidth(column, on ? DefaultShownWidth(column) : 0);
     });
   }
-  // Only a chosen item takes effect at once; typed text waits for the file.
-  connect(m_unit, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (index >= 0) m_state.SetUnit(static_cast<DisplayUnit>(index));
-  });
-  connect(m_amountDecimals, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (index >= 0) m_state.SetAmountDecimals(index);
-  });
-  connect(m_areaDecimals, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (index >= 0) m_state.SetAreaDecimals(index);
-  });
+  // Only choosing another item takes effect at once; typed text waits for the
+  // file. The box's own index also moves when typed text matches an item as
+  // the focus leaves it, which is not a choice.
+  auto onChoice = [this](ChoiceComboBox* combo, auto apply) {
+    connect(combo, &ChoiceComboBox::itemChosen, this, [apply, chosen = -1](int index) mutable {
+      if (index == chosen) return;
+      chosen = index;
+      apply(index);
+    });
+  };
+  onChoice(m_unit, [this](int index) { m_state.SetUnit(static_cast<DisplayUnit>(index)); });
+  onChoice(m_amountDecimals, [this](int index) { m_state.SetAmountDecimals(index); });
+  onChoice(m_areaDecimals, [this](int index) { m_state.SetAreaDecimals(index); });
 }
 
 void CSettingDlg::Build() {
@@ -175,11 +179,17 @@ void CSettingDlg::Save() {
   MainSettings s = m_state.settings();
   s.runByMenu = m_runByMenu->isChecked();
   s.alertColor = m_alertColor->isChecked();
-  s.alertResolution = ParseInt(Bytes(m_alertPix->text()));
+  // Numbers typed with a Chinese input method are kept in ASCII.
+  const std::string alertPix = AsciiNumberText(Bytes(m_alertPix->text()));
+  const std::string rowHeight = AsciiNumberText(Bytes(m_rowHeight->text()));
+  s.alertResolution = ParseInt(alertPix);
   s.printTitle = Bytes(m_printTitle->text());
   s.printFooter = Bytes(m_printFooter->text());
-  // A height pagination cannot use is corrected; the corrected value is what is kept.
-  s.printLineHeight = CorrectPrintRowHeight(ParseInt(Bytes(m_rowHeight->text())));
+  // A height pagination cannot use is corrected; the corrected value is what is
+  // kept. A box without a number keeps the default, which is what an empty value
+  // in the file reads as.
+  s.printLineHeight = StartsWithNumber(rowHeight) ? CorrectPrintRowHeight(ParseInt(rowHeight))
+                                                  : keys::kPrintLineHeight.defaultValue;
   m_state.UpdateSettings(s);
 
   ProfileEntries entries;
@@ -188,7 +198,7 @@ void CSettingDlg::Save() {
   const StoredColumnWidths& widths = s.columnWidths;
   for (std::size_t i = 0; i < 12; ++i)
     entries.emplace_back(keys::kColumnWidths[i].name, std::to_string(widths[i]));
-  entries.emplace_back(keys::kAlertPix.name, Bytes(m_alertPix->text()));
+  entries.emplace_back(keys::kAlertPix.name, alertPix);
   entries.emplace_back(keys::kPrintTitle.name, s.printTitle);
   entries.emplace_back(keys::kPrintFooter.name, s.printFooter);
   entries.emplace_back(keys::kPrintLineHeight.name, std::to_string(s.printLineHeight));

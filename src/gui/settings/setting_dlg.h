@@ -17,6 +17,7 @@ namespace tabulon {
 
 class MainState;
 class RegistrarLauncher;
+class ChoiceComboBox;
 class TextSpinBox;
 
 class CSettingDlg : public QDialog {
@@ -40,9 +41,9 @@ class CSettingDlg : public QDialog {
   QCheckBox* m_alertColor = nullptr;
   QLineEdit* m_alertPix = nullptr;
   std::array<QCheckBox*, 12> m_columns{};
-  QComboBox* m_unit = nullptr;
-  QComboBox* m_amountDecimals = nullptr;
-  QComboBox* m_areaDecimals = nullptr;
+  ChoiceComboBox* m_unit = nullptr;
+  ChoiceComboBox* m_amountDecimals = nullptr;
+  ChoiceComboBox* m_areaDecimals = nullptr;
   TextSpinBox* m_rowHeight = nullptr;
   QLineEdit* m_printTitle = nullptr;
   QLineEdit* m_printFooter = nullptr;

@@ -3,6 +3,7 @@
 #include "core/customers/customer_file.h"
 #include "core/settings/settings_dir.h"
 #include "core/settings/table_settings.h"
+#include "core/text/number_text.h"
 #include "gui/mainwnd/result_table_model.h"
 
 namespace tabulon {
@@ -35,8 +36,12 @@ void MainState::SetUnitPriceText(const QString& text) {
   Q_EMIT unitPriceChanged(text);
 }
 
+QString MainState::PriceText() const {
+  return QString::fromStdString(AsciiNumberText(m_unitPriceText.toStdString()));
+}
+
 std::string MainState::UnitPriceForRows() const {
-  return UnitPriceForNewRows(m_unitPriceText.toStdString());
+  return UnitPriceForNewRows(AsciiNumberText(m_unitPriceText.toStdString()));
 }
 
 void MainState::SetCustomerName(const QString& name) {
@@ -61,6 +66,7 @@ void MainState::CommitOpenEdits() { Q_EMIT commitEditsRequested(); }
 
 void MainState::AddPictures(const std::vector<ScannedPicture>& pictures, const std::string& unitPrice) {
   for (const ScannedPicture& p : pictures) m_model->AddPicture(p, unitPrice);
+  m_model->UpdateTotalsOfAppendedRows();
 }
 
 void MainState::AddPicture(const ScannedPicture& picture, const std::string& unitPrice) {
@@ -74,12 +80,12 @@ void MainState::FinishBatch() {
 
 void MainState::ApplyPriceToSelectedRow(int row) {
   CommitOpenEdits();
-  if (row >= 0) m_model->ApplyPriceToSelectedRow(row, m_unitPriceText);
+  if (row >= 0) m_model->ApplyPriceToSelectedRow(row, PriceText());
 }
 
 void MainState::ApplyPriceToAllRows() {
   CommitOpenEdits();
-  m_model->ApplyPriceToAllRows(m_unitPriceText);
+  m_model->ApplyPriceToAllRows(PriceText());
 }
 
 void MainState::DeleteRow(int row) {
@@ -95,7 +101,7 @@ void MainState::ClearTable() {
 
 int MainState::AddEmptyRow() {
   CommitOpenEdits();
-  return m_model->AddEmptyRow(m_unitPriceText);
+  return m_model->AddEmptyRow(PriceText());
 }
 
 QString MainState::AddCustomerItemText() { return QStringLiteral("添加新客户..."); }
@@ -177,6 +183,18 @@ void MainState::SetListThumbnails(bool on) {
 
 Status MainState::SaveColumnWidths() {
   return WriteConfig(ColumnWidthEntries(m_settings.columnWidths, m_settings.listThumbnails));
+}
+
+Status MainState::SaveAtClose(const WindowPlace& window) {
+  m_settings.window = window;
+  ProfileEntries entries = ColumnWidthEntries(m_settings.columnWidths, m_settings.listThumbnails);
+  for (auto& entry : WindowPlaceEntries(window)) entries.push_back(std::move(entry));
+  return WriteConfig(entries);
+}
+
+Status MainState::RememberExportFolder(const std::filesystem::path& folder) {
+  m_settings.lastExportFolder = folder.native();
+  return WriteConfig({{keys::kLastExportFolder.name, m_settings.lastExportFolder}});
 }
 
 Status MainState::WriteConfig(const ProfileEntries& entries) {

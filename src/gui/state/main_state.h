@@ -49,7 +49,8 @@ class MainState : public QObject {
   // rows; emits settingsChanged.
   void UpdateSettings(const MainSettings& settings);
 
-  // What the unit price box shows; operations that use a unit price read it.
+  // What the unit price box shows; operations that use a unit price read it, with
+  // full-width digits, point and signs as ASCII.
   QString unitPriceText() const { return m_unitPriceText; }
   void SetUnitPriceText(const QString& text);
   // The unit price a new batch of rows gets: the text, cut to the stored length.
@@ -68,6 +69,7 @@ class MainState : public QObject {
 
   // --- Table operations ------------------------------------------------------
   // Appends measured pictures, each at unitPrice; views learn of them in batches.
+  // The totals take in the new rows at once (a scan hands its rows over this way).
   void AddPictures(const std::vector<ScannedPicture>& pictures, const std::string& unitPrice);
   void AddPicture(const ScannedPicture& picture, const std::string& unitPrice);
   // Ends a batch: merges as the merge options say, then recomputes the totals.
@@ -107,6 +109,11 @@ class MainState : public QObject {
 
   // Writes the twelve column widths and the thumbnail switch to Config.dat.
   Status SaveColumnWidths();
+  // At closing: the column widths and the thumbnail switch as above, and the
+  // window's place, in one write.
+  Status SaveAtClose(const WindowPlace& window);
+  // The folder the next export's save dialog opens in; kept in Config.dat.
+  Status RememberExportFolder(const std::filesystem::path& folder);
   // Writes entries to Config.dat; a failure is also put into the status line.
   Status WriteConfig(const ProfileEntries& entries);
 
@@ -129,6 +136,7 @@ class MainState : public QObject {
 
  private:
   Status ReportWrite(Status status);
+  QString PriceText() const;
 
   std::filesystem::path m_settingsDir;
   MainSettings m_settings;

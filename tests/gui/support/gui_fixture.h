@@ -2,11 +2,17 @@
 // Helpers for GUI tests: a settings folder of their own and a desktop that records
 // what would have been opened.
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +37,38 @@ T* Find(const QWidget& w, const char* name) {
   T* child = w.findChild<T*>(QString::fromLatin1(name));
   if (!child) qFatal("no child %s", name);
   return child;
+}
+
+// Picks an item of a combo box as a user does: opens the drop-down list and
+// clicks the item. False when the list did not open or close.
+[[nodiscard]] inline bool ChooseFromList(QComboBox* combo, int index) {
+  combo->showPopup();
+  QAbstractItemView* view = combo->view();
+  if (!view->isVisible()) return false;
+  const QModelIndex item = view->model()->index(index, combo->modelColumn(), view->rootIndex());
+  view->scrollTo(item);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+  return !view->isVisible();
+}
+
+// Runs handle on the modal widget of type T once it shows (polling, at most 5 s).
+template <typename T, typename Handler>
+inline void WhenModalShows(Handler handle) {
+  auto* timer = new QTimer;
+  auto deadline = std::make_shared<int>(500);
+  QObject::connect(timer, &QTimer::timeout, [timer, deadline, handle] {
+    auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (widget && widget->isVisible()) {
+      timer->deleteLater();
+      timer->stop();
+      handle(widget);
+    } else if (--*deadline == 0) {
+      timer->deleteLater();
+      timer->stop();
+      if (QWidget* other = QApplication::activeModalWidget()) other->close();
+    }
+  });
+  timer->start(10);
 }
 
 // A measured picture as a scan hands it over.
