@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <functional>
 
 namespace tabulon {
 
@@ -29,8 +30,9 @@ class CStatApp : public QApplication {
   static bool InstallQtTranslation(QCoreApplication& app);
 
   // SIGTERM, SIGINT and SIGHUP (logout, kill) close the windows the normal way, so
-  // that closing work such as saving the column widths still happens.
-  void CloseWindowsOnTerminationSignals();
+  // that closing work such as saving the column widths still happens. beforeClose
+  // runs first (the window learns that nobody may be there to answer a box).
+  void CloseWindowsOnTerminationSignals(std::function<void()> beforeClose = {});
 
  private:
   std::filesystem::path m_startFolder;
