@@ -232,7 +232,9 @@ TEST(ScanJobTest, PipesAndOtherNonFilesNeverBlock) {
   }
 }
 
-TEST(ScanJobTest, LinkCyclesEndAndOtherFolderLinksAreFollowed) {
+// Every folder is entered once per scan: where links reach a folder twice, its
+// pictures appear where it was met first.
+TEST(ScanJobTest, LinkCyclesEndAndEveryFolderIsEnteredOnce) {
   TempDir dir;
   std::string root = (dir / "top").string();
   fs::create_directories(root + "/real/inner");
@@ -241,13 +243,18 @@ TEST(ScanJobTest, LinkCyclesEndAndOtherFolderLinksAreFollowed) {
   fs::create_directory_symlink("..", root + "/real/inner/up");        // back to real
   fs::create_directory_symlink(root, root + "/real/inner/top-again");  // back to the root
   fs::create_directory_symlink(".", root + "/real/self");
-  fs::create_directory_symlink("real", root + "/alias");  // not a cycle: walked again
-  Scan scan = RunScanWithDeadline(root, true, 2);
-  EXPECT_EQ(Names(scan.rows),
-            (std::vector<std::string>{"top/alias/inner|i.gif", "top/alias|r.gif",
-                                      "top/real/inner|i.gif", "top/real|r.gif"}));
-  EXPECT_EQ(scan.rows[0].folder, root + "/alias/inner");
-  EXPECT_EQ(scan.result.unreadableFolders, 0u);
+  fs::create_directory_symlink("real", root + "/alias");  // met before real itself
+  for (unsigned threads : {1u, 2u, 0u}) {
+    SCOPED_TRACE(threads);
+    Scan scan = RunScanWithDeadline(root, true, threads);
+    EXPECT_EQ(Names(scan.rows),
+              (std::vector<std::string>{"top/alias/inner|i.gif", "top/alias|r.gif"}));
+    ASSERT_FALSE(scan.rows.empty());
+    EXPECT_EQ(scan.rows[0].folder, root + "/alias/inner");
+    EXPECT_EQ(scan.result.unreadableFolders, 0u);
+    EXPECT_EQ(scan.result.linkLoops, 0u);
+    EXPECT_FALSE(scan.result.partial());
+  }
 }
 
 TEST(ScanJobTest, NonUtf8NameIsMeasuredAndItsRowNamesTheFile) {
@@ -295,10 +302,15 @@ TEST(ScanJobTest, UnreadableSubfoldersAreCounted) {
   std::string deep = MakeTooDeepFolder(root + "/deep");
   ASSERT_GT(deep.size(), static_cast<std::size_t>(PATH_MAX));
 
-  Scan with = RunScan(root, true, 2);
-  EXPECT_EQ(with.result.unreadableFolders, 4u);  // through-file, loop1, loop2, the deepest
-  EXPECT_TRUE(with.result.folderReadable);
-  EXPECT_EQ(with.rows.size(), 1u);
+  for (unsigned threads : {1u, 2u, 0u}) {
+    SCOPED_TRACE(threads);
+    Scan with = RunScan(root, true, threads);
+    EXPECT_EQ(with.result.unreadableFolders, 2u);  // through-file, the deepest
+    EXPECT_EQ(with.result.linkLoops, 2u);          // loop1, loop2
+    EXPECT_TRUE(with.result.partial());
+    EXPECT_TRUE(with.result.folderReadable);
+    EXPECT_EQ(with.rows.size(), 1u);
+  }
   // Without subfolders nothing is entered, so nothing is missed.
   EXPECT_EQ(RunScan(root, false, 2).result.unreadableFolders, 0u);
 }
