@@ -72,8 +72,10 @@ void MeasurePool::Publish(std::unique_lock<std::mutex>&) {
     slot.result = MeasureResult{};
     slot.done = false;
   }
+  // Wake as many idle workers as there are runs of files to take, no more.
+  const std::size_t runs = (submitted_.size() + 1) / 2;
   submitted_.clear();
-  if (idle_ > 0) work_.notify_all();
+  for (std::size_t i = 0; i < runs && i < idle_; ++i) work_.notify_one();
 }
 
 void MeasurePool::Drain(const ResultCallback& onResult) {
@@ -118,22 +120,27 @@ void MeasurePool::WorkerLoop() {
     lock.unlock();
 
     // The taken slots belong to this worker until marked done.
-    const auto start = std::chrono::steady_clock::now();
+    bool slow = false;
     for (std::size_t i = first; i < first + count; ++i) {
       Slot& slot = At(i);
       if (cancel_ && cancel_->load(std::memory_order_relaxed)) continue;
+      const auto start = std::chrono::steady_clock::now();
       try {
         slot.result = Measure(slot.file);
       } catch (...) {
         slot.result = MeasureResult{};  // out of memory while reading one file: skipped
       }
+      if (!slow && std::chrono::steady_clock::now() - start > kSlowFile) {
+        slow = true;
+        // More requests in flight at once, not only after this run.
+        std::lock_guard<std::mutex> grow(mutex_);
+        if (!stop_ && workers_.size() < maxThreads_) StartWorkers(3 * static_cast<unsigned>(workers_.size()));
+      }
     }
-    const bool slow = std::chrono::steady_clock::now() - start > kSlowFile * count;
 
     lock.lock();
     for (std::size_t i = first; i < first + count; ++i) At(i).done = true;
     if (waitingForHead_ && head_ >= first && head_ < first + count) headDone_.notify_one();
-    if (slow && !stop_) StartWorkers(static_cast<unsigned>(workers_.size()));
   }
 }
 
