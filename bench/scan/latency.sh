@@ -9,6 +9,7 @@
 # 3 round trips per file (lookup, open, read) and 64 requests in flight.
 # Needs /dev/fuse, fuse3 and libfuse3-dev (scripts/install-deps.sh).
 # Usage: bench/scan/latency.sh [FILES_PER_FOLDER]   (default 110: 1,320 files)
+# With BASE_CLI=path/to/another/tabulon-cli, that build is timed in the same run too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 count=${1:-110}
@@ -31,6 +32,7 @@ done
 files=$(find "$corpus" -type f | wc -l)
 export TABULON_CONFIG_DIR="$config"
 scan() { "$cli" scan --subfolders --format json "$1"; }
+base() { "$BASE_CLI" scan --subfolders --format json "$1"; }
 walk() { /usr/bin/python3 "$pillow" "$1"; }
 # The two must agree on what they measure before they are timed.
 echo "files: $files; tabulon rows: $(scan "$corpus" | grep -c '^\[') (after merging),"\
@@ -56,9 +58,15 @@ report() {  # name delay_us tabulon_s pillow_s
     printf "\n" }'
 }
 
-report "local, warm" 0 "$(best_local scan)" "$(best_local walk)"
+p=$(best_local walk)
+report "local, warm" 0 "$(best_local scan)" "$p"
+[ -n "${BASE_CLI:-}" ] && report "  base build" 0 "$(best_local base)" "$p"
 for delay in 500 2000; do
   t=$("$tools/run-cold.sh" "$corpus" "$delay" "$cli" scan --subfolders --format json)
   p=$("$tools/run-cold.sh" "$corpus" "$delay" /usr/bin/python3 "$pillow")
   report "${delay} us, cold" "$delay" "$t" "$p"
+  if [ -n "${BASE_CLI:-}" ]; then
+    t=$("$tools/run-cold.sh" "$corpus" "$delay" "$BASE_CLI" scan --subfolders --format json)
+    report "  base build" "$delay" "$t" "$p"
+  fi
 done

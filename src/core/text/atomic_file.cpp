@@ -1,7 +1,5 @@
 #include "core/text/atomic_file.h"
 
-#include "core/text/regular_file.h"
-
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/random.h>
@@ -11,6 +9,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+
+#include "core/text/regular_file.h"
 
 namespace tabulon {
 
