@@ -436,8 +436,9 @@ TEST(ScanJobTest, VanishingFolderMakesAPartialScan) {
     for (int f = 0; f < 3; ++f) {
       const std::string folder = root + "/order" + std::to_string(f);
       fs::create_directories(folder + "/inner");
-      // Enough files before order2 that the first row arrives before the walk gets there.
-      const int files = f < 2 ? 200 : 5;
+      // More files before order2 than the pool keeps queued: the first row
+      // arrives before the walk gets there, however fast the walk runs.
+      const int files = f < 2 ? 600 : 5;
       for (int i = 0; i < files; ++i)
         WriteBytes(folder + "/inner/p" + std::to_string(i) + ".gif", test::MakeGif(i + 1, 1));
     }
@@ -450,7 +451,7 @@ TEST(ScanJobTest, VanishingFolderMakesAPartialScan) {
       removed = true;
     });
     EXPECT_TRUE(result.partial());
-    EXPECT_EQ(rows, 400u);
+    EXPECT_EQ(rows, 1200u);
     EXPECT_FALSE(result.cancelled);
   }
 }
