@@ -106,6 +106,10 @@ ScanListing ScanFolderReader::Read(const ScanFolder* parent, const std::string& 
     if (IsDotOrDotDot(ent->d_name)) continue;
     out.entries.push_back(ScanEntry{ent->d_name, KindOf(fd, ent)});
   }
+  // A folder deleted while it was listed reads as empty: its last link gone
+  // tells it from a folder that was empty.
+  struct stat after {};
+  if (st.st_nlink > 0 && ::fstat(fd, &after) == 0 && after.st_nlink == 0) out.readError = true;
   std::sort(out.entries.begin(), out.entries.end(),
             [](const ScanEntry& a, const ScanEntry& b) { return NaturalLess(a.name, b.name); });
   if (keepOpen) out.folder = std::move(folder);

@@ -55,7 +55,8 @@ struct ScanEntry {
 struct ScanListing {
   int error = 0;            // errno when the folder could not be opened; nothing else is set
   bool pseudo = false;      // a pseudo file system (proc, sysfs...): not listed
-  bool readError = false;   // the listing broke off; entries holds what was read
+  bool readError = false;   // the listing broke off or the folder was deleted meanwhile;
+                            // entries holds what was read
   ScanFolderId id;
   std::shared_ptr<const ScanFolder> folder;  // kept when asked for and listed
   std::vector<ScanEntry> entries;          // in natural name order

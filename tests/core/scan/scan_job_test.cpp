@@ -427,33 +427,31 @@ TEST(ScanJobTest, CancelDuringAScanOfManyFilesEndsPromptly) {
 }
 
 // A folder that vanishes while the scan runs: the scan ends with the rows it
-// found and says it is not whole.
+// found and says it is not whole. On one thread the folder is listed when the
+// walk gets there, so it is surely gone by then; with threads listing ahead it
+// may be read before it goes, or be emptied while it is read, which no scan
+// can tell from a folder that was empty.
 TEST(ScanJobTest, VanishingFolderMakesAPartialScan) {
-  for (unsigned threads : {1u, 2u, 0u}) {
-    SCOPED_TRACE(threads);
-    TempDir dir;
-    const std::string root = dir.path().string();
-    for (int f = 0; f < 3; ++f) {
-      const std::string folder = root + "/order" + std::to_string(f);
-      fs::create_directories(folder + "/inner");
-      // More files before order2 than the pool keeps queued: the first row
-      // arrives before the walk gets there, however fast the walk runs.
-      const int files = f < 2 ? 600 : 5;
-      for (int i = 0; i < files; ++i)
-        WriteBytes(folder + "/inner/p" + std::to_string(i) + ".gif", test::MakeGif(i + 1, 1));
-    }
-    bool removed = false;
-    std::size_t rows = 0;
-    ScanJob job(ScanParameters{root, true, threads});
-    ScanResult result = job.Run([&](ScannedPicture&&) {
-      ++rows;
-      if (!removed) fs::remove_all(root + "/order2");
-      removed = true;
-    });
-    EXPECT_TRUE(result.partial());
-    EXPECT_EQ(rows, 1200u);
-    EXPECT_FALSE(result.cancelled);
+  TempDir dir;
+  const std::string root = dir.path().string();
+  for (int f = 0; f < 3; ++f) {
+    const std::string folder = root + "/order" + std::to_string(f);
+    fs::create_directories(folder + "/inner");
+    for (int i = 0; i < 5; ++i)
+      WriteBytes(folder + "/inner/p" + std::to_string(i) + ".gif", test::MakeGif(i + 1, 1));
   }
+  bool removed = false;
+  std::size_t rows = 0;
+  ScanJob job(ScanParameters{root, true, 1});
+  ScanResult result = job.Run([&](ScannedPicture&&) {
+    ++rows;
+    if (!removed) fs::remove_all(root + "/order2");
+    removed = true;
+  });
+  EXPECT_TRUE(result.partial());
+  EXPECT_EQ(result.unreadableFolders, 1u);
+  EXPECT_EQ(rows, 10u);
+  EXPECT_FALSE(result.cancelled);
 }
 
 }  // namespace
