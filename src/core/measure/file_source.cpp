@@ -45,7 +45,14 @@ FileSource::~FileSource() {
 }
 
 bool FileSource::Open(const std::filesystem::path& path) {
-  const OpenedRegularFile opened = OpenRegularFile(path);
+  return Opened(OpenRegularFile(path));
+}
+
+bool FileSource::OpenAt(int folderFd, const char* name) {
+  return Opened(OpenRegularFileAt(folderFd, name));
+}
+
+bool FileSource::Opened(const OpenedRegularFile& opened) {
   switch (opened.failure) {
     case OpenedRegularFile::Failure::None:
       break;
@@ -54,6 +61,7 @@ bool FileSource::Open(const std::filesystem::path& path) {
     case OpenedRegularFile::Failure::NotRegularFile:
       return Fail(OpenFailure::NotRegularFile, 0);
   }
+  if (fd_ >= 0) ::close(fd_);
   fd_ = opened.fd;
   size_ = opened.size;
   std::size_t first = size_ < kFirstBlock ? static_cast<std::size_t>(size_) : kFirstBlock;
@@ -109,6 +117,7 @@ bool FileSource::Fill(std::uint64_t offset, std::size_t length) {
   std::uint64_t end = (offset + length + block - 1) / block * block;
   if (end > size_) end = size_;
   std::size_t count = static_cast<std::size_t>(end - begin);
+  if (fetched_ + count > kReadBudget) return false;
   window_.resize(count);
   windowOffset_ = begin;
   if (memory_) {

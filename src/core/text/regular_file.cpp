@@ -8,9 +8,9 @@
 
 namespace tabulon {
 
-OpenedRegularFile OpenRegularFile(const std::filesystem::path& path) {
+OpenedRegularFile OpenRegularFileAt(int folderFd, const char* name) {
   OpenedRegularFile out;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd = ::openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     // A socket cannot be opened at all (ENXIO): it is not a regular file either.
     if (errno == ENXIO) {
@@ -30,14 +30,20 @@ OpenedRegularFile OpenRegularFile(const std::filesystem::path& path) {
   }
   if (!S_ISREG(st.st_mode) || st.st_size < 0) {
     out.failure = OpenedRegularFile::Failure::NotRegularFile;
+    out.folder = S_ISDIR(st.st_mode);
     ::close(fd);
     return out;
   }
-  // Reads of a regular file never block on O_NONBLOCK anyway; cleared for clarity.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Reads of a regular file never block on O_NONBLOCK anyway; cleared for
+  // clarity. F_SETFL changes only the status flags, and O_NONBLOCK is the one set.
+  ::fcntl(fd, F_SETFL, 0);
   out.fd = fd;
   out.size = static_cast<std::uint64_t>(st.st_size);
   return out;
+}
+
+OpenedRegularFile OpenRegularFile(const std::filesystem::path& path) {
+  return OpenRegularFileAt(AT_FDCWD, path.c_str());
 }
 
 }  // namespace tabulon
