@@ -70,6 +70,7 @@ void MeasurePool::Publish(std::unique_lock<std::mutex>&) {
     Slot& slot = At(tail_++);
     slot.file = std::move(file);
     slot.result = MeasureResult{};
+    slot.taken = false;
     slot.done = false;
   }
   // Wake as many idle workers as there are runs of files to take, no more.
@@ -111,12 +112,24 @@ void MeasurePool::WorkerLoop() {
     work_.wait(lock, [&] { return stop_ || next_ != tail_; });
     --idle_;
     if (stop_) return;
-    // Share what is waiting among the workers, in small runs.
-    const std::size_t waiting = tail_ - next_;
-    const std::size_t share = waiting / (2 * workers_.size());
-    const std::size_t count = std::clamp<std::size_t>(share, 1, kTakeBatch);
-    const std::size_t first = next_;
-    next_ += count;
+    std::size_t first = next_;
+    std::size_t count = 1;
+    const void* folder = nullptr;
+    const bool spreadPick = spread_;
+    if (spreadPick) {
+      first = PickSpread();
+      Slot& picked = At(first);
+      picked.taken = true;
+      folder = picked.file.folder.get();
+      ++InFlight(folder);
+      while (next_ != tail_ && At(next_).taken) ++next_;
+    } else {
+      // Share what is waiting among the workers, in small runs.
+      const std::size_t waiting = tail_ - next_;
+      const std::size_t share = waiting / (2 * workers_.size());
+      count = std::clamp<std::size_t>(share, 1, kTakeBatch);
+      next_ += count;
+    }
     lock.unlock();
 
     // The taken slots belong to this worker until marked done.
@@ -134,14 +147,54 @@ void MeasurePool::WorkerLoop() {
         slow = true;
         // More requests in flight at once, not only after this run.
         std::lock_guard<std::mutex> grow(mutex_);
+        spread_ = true;  // files from here on are taken one by one (PickSpread)
         if (!stop_ && workers_.size() < maxThreads_) StartWorkers(3 * static_cast<unsigned>(workers_.size()));
       }
     }
 
     lock.lock();
     for (std::size_t i = first; i < first + count; ++i) At(i).done = true;
+    if (spreadPick) --InFlight(folder);
     if (waitingForHead_ && head_ >= first && head_ < first + count) headDone_.notify_one();
   }
+}
+
+std::size_t MeasurePool::PickSpread() {
+  std::size_t best = next_;
+  unsigned bestLoad = ~0u;
+  const void* previous = nullptr;
+  bool first = true;
+  for (std::size_t i = next_; i != tail_; ++i) {
+    const Slot& slot = At(i);
+    if (slot.taken) continue;
+    const void* folder = slot.file.folder.get();
+    // A folder's files are queued together: its first free one stands for it.
+    if (!first && folder == previous) continue;
+    first = false;
+    previous = folder;
+    const unsigned load = InFlight(folder);
+    if (load < bestLoad) {
+      bestLoad = load;
+      best = i;
+      if (load == 0) break;
+    }
+  }
+  return best;
+}
+
+unsigned& MeasurePool::InFlight(const void* folder) {
+  for (FolderLoad& load : loads_) {
+    if (load.folder == folder) return load.inFlight;
+  }
+  // Folders whose files are all back are reused, so the list stays short.
+  for (FolderLoad& load : loads_) {
+    if (load.inFlight == 0) {
+      load.folder = folder;
+      return load.inFlight;
+    }
+  }
+  loads_.push_back(FolderLoad{folder, 0});
+  return loads_.back().inFlight;
 }
 
 }  // namespace tabulon

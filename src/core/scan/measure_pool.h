@@ -8,6 +8,9 @@
 // grows up to the limit while files take long to measure (a network folder, a
 // USB stick), where each request is a round trip. Files are taken and results
 // handed back in small batches, so threads rarely wake each other per file.
+// Once files are slow, each worker takes one file at a time from the folder
+// with the fewest files in flight: some shares look names up in one folder one
+// at a time, so requests spread over folders overlap where one folder's wait.
 
 #include <atomic>
 #include <condition_variable>
@@ -47,7 +50,12 @@ class MeasurePool {
   struct Slot {
     WalkedFile file;
     MeasureResult result;
+    bool taken = false;  // by a worker; only looked at from next_ on
     bool done = false;
+  };
+  struct FolderLoad {
+    const void* folder;
+    unsigned inFlight;
   };
 
   void WorkerLoop();
@@ -56,17 +64,24 @@ class MeasurePool {
   void HandOnReady(std::unique_lock<std::mutex>& lock, const ResultCallback& onResult);
   void StartWorkers(unsigned count);  // with the lock held
   Slot& At(std::size_t index) { return ring_[index % ring_.size()]; }
+  // With the lock held, once spreading: the first file not taken of the folder
+  // with the fewest files in flight among those queued.
+  std::size_t PickSpread();
+  unsigned& InFlight(const void* folder);
 
   const std::atomic<bool>* cancel_;
   const unsigned maxThreads_;
   std::vector<Slot> ring_;
   std::vector<WalkedFile> submitted_;  // queued by the walk, not yet in the ring
   std::vector<Slot> ready_;            // handed on outside the lock
-  // Running indices: [head_, tail_) queued, [next_, tail_) not yet taken by a worker.
+  // Running indices: [head_, tail_) queued; every slot before next_ is taken
+  // by a worker, and while spreading some after it too.
   std::size_t head_ = 0, tail_ = 0, next_ = 0;
   unsigned idle_ = 0;
   bool waitingForHead_ = false;
   bool stop_ = false;
+  bool spread_ = false;             // files are slow: take them over folders
+  std::vector<FolderLoad> loads_;   // folders with files in flight, while spreading
   mutable std::mutex mutex_;
   std::condition_variable work_;
   std::condition_variable headDone_;
