@@ -7,6 +7,9 @@
 # Prints seconds, files per second, the ratio to Pillow, and the ratio to the
 # latency floor: files x round trips per file / requests in flight x delay, with
 # 3 round trips per file (lookup, open, read) and 64 requests in flight.
+# latencyfs serves up to 128 requests at once (-o max_threads=128; its library's
+# default is 10), as a file server does: the program is timed, not the server's
+# thread limit.
 # Needs /dev/fuse, fuse3 and libfuse3-dev (scripts/install-deps.sh).
 # Usage: bench/scan/latency.sh [FILES_PER_FOLDER]   (default 110: 1,320 files)
 # With BASE_CLI=path/to/another/tabulon-cli, that build is timed in the same run too.
@@ -61,12 +64,21 @@ report() {  # name delay_us tabulon_s pillow_s
 p=$(best_local walk)
 report "local, warm" 0 "$(best_local scan)" "$p"
 [ -n "${BASE_CLI:-}" ] && report "  base build" 0 "$(best_local base)" "$p"
+[ -x /tmp/latencyfs ] && [ /tmp/latencyfs -nt "$tools/latencyfs.c" ] || "$tools/build.sh" /tmp/latencyfs
+cold() {  # delay_us command...: a fresh mount each run; prints the seconds it took
+  local delay=$1 mnt s e; shift
+  mnt=$(mktemp -d /tmp/latencyfs-mnt-XXXXXX)
+  /tmp/latencyfs "$corpus" "$mnt" "$delay" 1 -o max_idle_threads=256 -o max_threads=128
+  s=$(date +%s.%N); "$@" "$mnt" >/dev/null 2>&1 || true; e=$(date +%s.%N)
+  fusermount3 -u "$mnt"; rmdir "$mnt"
+  awk -v s="$s" -v e="$e" 'BEGIN { printf "%.3f\n", e - s }'
+}
 for delay in 500 2000; do
-  t=$("$tools/run-cold.sh" "$corpus" "$delay" "$cli" scan --subfolders --format json)
-  p=$("$tools/run-cold.sh" "$corpus" "$delay" /usr/bin/python3 "$pillow")
+  t=$(cold "$delay" "$cli" scan --subfolders --format json)
+  p=$(cold "$delay" /usr/bin/python3 "$pillow")
   report "${delay} us, cold" "$delay" "$t" "$p"
   if [ -n "${BASE_CLI:-}" ]; then
-    t=$("$tools/run-cold.sh" "$corpus" "$delay" "$BASE_CLI" scan --subfolders --format json)
+    t=$(cold "$delay" "$BASE_CLI" scan --subfolders --format json)
     report "  base build" "$delay" "$t" "$p"
   fi
 done
