@@ -36,18 +36,31 @@ std::size_t Utf8Length(std::string_view s, std::size_t i) {
   return n;
 }
 
+// A control character: C0 (below 0x20), DEL, or C1 (U+0080 to U+009F, which
+// some terminals obey as well, U+009B being a control sequence introducer).
+bool IsControl(std::string_view s, std::size_t i, std::size_t n) {
+  auto u = static_cast<unsigned char>(s[i]);
+  if (n == 1) return u < 0x20 || u == 0x7F;
+  return n == 2 && u == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0;
+}
+
 }  // namespace
 
 std::string EscapeTsvField(std::string_view bytes) {
   std::string out;
+  auto hexBytes = [&](std::string_view raw) {
+    for (char b : raw) {
+      auto u = static_cast<unsigned char>(b);
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    }
+  };
   for (std::size_t i = 0; i < bytes.size();) {
     char c = bytes[i];
     std::size_t n = Utf8Length(bytes, i);
     if (n == 0) {
-      auto u = static_cast<unsigned char>(c);
-      out += "\\x";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
+      hexBytes(bytes.substr(i, 1));
       ++i;
       continue;
     }
@@ -59,6 +72,9 @@ std::string EscapeTsvField(std::string_view bytes) {
       out += "\\n";
     } else if (c == '\r') {
       out += "\\r";
+    } else if (IsControl(bytes, i, n)) {
+      // ESC and its kin would drive the terminal that shows the output.
+      hexBytes(bytes.substr(i, n));
     } else {
       out.append(bytes.substr(i, n));
     }

@@ -8,7 +8,8 @@
 namespace tabulon::cli {
 
 // For one TSV field: valid UTF-8 passes; a backslash, tab, CR and LF become \\,
-// \t, \r, \n and every byte that is not part of valid UTF-8 becomes \xHH.
+// \t, \r, \n; the bytes of every other control character (C0, DEL, C1) and
+// every byte that is not part of valid UTF-8 become \xHH.
 std::string EscapeTsvField(std::string_view bytes);
 
 // A JSON string literal with its quotes. Bytes that are not valid UTF-8 become

@@ -245,11 +245,16 @@ int RunScanCommand(const std::vector<std::string>& args) {
       std::fwrite(bytes.data(), 1, bytes.size(), stdout);
       return std::fflush(stdout) == 0 ? kExitOk : kExitSomeFailed;
     }
+    ExcelExportReport report;
     Status written = o.format == Format::kText ? ExportText(exported, o.output)
-                                               : ExportExcel(exported, o.output);
+                                               : ExportExcel(exported, o.output, report);
     if (!written) {
-      std::fprintf(stderr, "tabulon-cli scan: %s\n", written.message.c_str());
+      std::fprintf(stderr, "tabulon-cli scan: %s\n", EscapeTsvField(written.message).c_str());
       return kExitSomeFailed;
+    }
+    if (report.cutCells > 0) {
+      std::fprintf(stderr, "tabulon-cli scan: %s: %zu cells longer than 32767 characters were cut\n",
+                   EscapeTsvField(o.output).c_str(), report.cutCells);
     }
     return kExitOk;
   }
@@ -261,7 +266,7 @@ int RunScanCommand(const std::vector<std::string>& args) {
   }
   Status written = WriteFileAtomically(o.output, text);
   if (!written) {
-    std::fprintf(stderr, "tabulon-cli scan: %s\n", written.message.c_str());
+    std::fprintf(stderr, "tabulon-cli scan: %s\n", EscapeTsvField(written.message).c_str());
     return kExitSomeFailed;
   }
   return kExitOk;

@@ -49,11 +49,12 @@ RemoveOutcome RemoveOwnFile(const fs::path& path, std::ostream& err) {
   std::error_code ec;
   fs::file_status st = fs::symlink_status(path, ec);
   if (ec || !fs::is_regular_file(st)) return RemoveOutcome::kNothingFound;
-  std::string content;
-  if (!ReadWholeFile(path, content)) {
-    err << "ambrel: " << path.string() << ": cannot be read\n";
+  ReadResult read = ReadWholeFile(path);
+  if (!read) {
+    err << "ambrel: " << read.error().message << '\n';
     return RemoveOutcome::kFailed;
   }
+  const std::string& content = read.value();
   if (content.find(kOwnerMark) == std::string::npos) return RemoveOutcome::kNothingFound;
   if (!fs::remove(path, ec) || ec) {
     err << "ambrel: " << path.string() << ": " << (ec ? ec.message() : "not removed") << '\n';
@@ -84,10 +85,12 @@ bool ReadUca(const fs::path& path, std::string& content, std::string& problem) {
     problem = "too large for a list of actions";
     return false;
   }
-  if (!ReadWholeFile(path, content)) {
+  ReadResult read = ReadWholeFile(path);
+  if (!read) {
     problem = "cannot be read";
     return false;
   }
+  content = std::move(read).value();
   return true;
 }
 

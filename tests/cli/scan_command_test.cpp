@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -87,6 +91,15 @@ TEST_F(ScanCommandTest, TableInNaturalOrderWithTotals) {
   std::vector<std::string> lines2 = Lines(r.out);
   ASSERT_EQ(lines2.size(), 4u);
   EXPECT_EQ(Fields(lines2[1])[11], std::string(49, '9'));
+
+  // A price of nan or inf prices at 0 instead of spoiling the totals.
+  for (const char* price : {"nan", "inf", "-Infinity"}) {
+    SCOPED_TRACE(price);
+    r = Scan({"--subfolders", "--price", price, root_});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Fields(Lines(r.out).back()),
+              (std::vector<std::string>{"合计", "数量", "3", "面积", "0.1942", "金额", "0.00"}));
+  }
 }
 
 TEST_F(ScanCommandTest, JsonWithOptionsAndConfigDefaults) {
@@ -115,6 +128,50 @@ TEST_F(ScanCommandTest, NonUtf8NamesAreEscapedNotLost) {
   EXPECT_NE(r.out.find("\"\\udcD5\\udcD5.gif\""), std::string::npos) << r.out;
   r = Scan({root_});
   EXPECT_NE(r.out.find("\\xD5\\xD5.gif"), std::string::npos) << r.out;
+}
+
+// ESC and other control characters in names would drive the terminal: escaped
+// in the table output as tab and backslash are.
+TEST_F(ScanCommandTest, ControlCharactersInNamesAreEscaped) {
+  const struct {
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"\x1b]0;owned\x07.gif", "\\x1B]0;owned\\x07.gif"},
+      {"a\x01\x7f.gif", "a\\x01\\x7F.gif"},
+      {"c1\xc2\x9b" "2J.gif", "c1\\xC2\\x9B2J.gif"},  // U+009B, the 8-bit CSI
+      {"tab\tand\\.gif", "tab\\tand\\\\.gif"},
+  };
+  for (const auto& c : cases) WriteBytes(root_ + "/" + c.name, test::MakeGif(10, 10));
+  auto r = Scan({root_});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const auto& c : cases) EXPECT_NE(r.out.find("\t" + c.shown + "\t"), std::string::npos) << c.shown;
+  for (char control : {'\x1b', '\x01', '\x07', '\x7f'})
+    EXPECT_EQ(r.out.find(control), std::string::npos) << static_cast<int>(control);
+  EXPECT_EQ(r.out.find("\xc2\x9b"), std::string::npos);
+}
+
+// --output follows a link to the file it points to and writes a FIFO instead of
+// replacing it (a regular file once took the place of /dev/null).
+TEST_F(ScanCommandTest, OutputThroughLinkAndFifo) {
+  fs::create_directory(dir_ / "real");
+  fs::create_symlink("real/out.json", dir_ / "link.json");
+  auto r = Scan({"--format", "json", "--output", (dir_ / "link.json").string(), root_});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.json"));
+  EXPECT_EQ(test::ReadBytes(dir_ / "real" / "out.json").substr(0, 12), "{\"columns\":[");
+
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  r = Scan({"--format", "json", "--output", fifo.string(), root_});
+  EXPECT_EQ(r.status, 0) << r.err;
+  char buffer[12] = {};
+  EXPECT_EQ(::read(reader, buffer, sizeof buffer), 12);
+  ::close(reader);
+  EXPECT_EQ(std::string(buffer, sizeof buffer), "{\"columns\":[");
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
 }
 
 TEST_F(ScanCommandTest, OutputFileAndFailures) {

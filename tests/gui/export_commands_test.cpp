@@ -225,6 +225,22 @@ class ExportCommandsTest : public QObject {
     QVERIFY(f.desktop.opened.empty());  // nothing opened unless Yes
   }
 
+  // A cell longer than a workbook cell holds is cut; the success message says so
+  // after its usual text.
+  void cutCellsAreReported() {
+    ListFixture f;
+    const std::string longName(40000, 'x');
+    f.AddRow({"1", "", longName.c_str(), "4.84"});
+    f.AddRow({"2", "", "b.jpg", "4.84"});
+    test::TempDir dir;
+    f.prompts->savePath = QString::fromStdString((dir / "out.xlsx").string());
+    f.commands->ExportExcel();
+    QCOMPARE(f.prompts->shown.size(), std::size_t(1));
+    const QString text = f.prompts->shown[0].second;
+    QVERIFY2(text.startsWith(QStringLiteral("数据已成功导出到Excel表格中！是否现在查看?\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("其中 1 个单元格超过 32767 个字符，已截断。")), qPrintable(text));
+  }
+
   // The real save dialog: suggested name, filter, and the extension a typed
   // name without one gets.
   void saveDialog_data() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,20 +41,22 @@ class SheetWriter {
   lxw_error WriteTitle(lxw_col_t col, const std::string& text, lxw_format* bold) {
     if (col < widths_.size()) widths_[col] = std::max(widths_[col], DisplayWidth(text) + 1);
     if (text.empty()) return worksheet_write_blank(sheet_, 0, col, bold);
-    return worksheet_write_string(sheet_, 0, col, WorkbookCellText(text, kMaxCellChars).c_str(),
-                                  bold);
+    return worksheet_write_string(sheet_, 0, col, CellText(text).c_str(), bold);
   }
 
   lxw_error WriteCell(lxw_row_t row, lxw_col_t col, int tableColumn, const std::string& text) {
     if (text.empty()) return LXW_NO_ERROR;
     widths_[col] = std::max(widths_[col], DisplayWidth(text));
     if (IsNumericExportColumn(tableColumn)) {
-      if (auto decimals = PlainDecimalPlaces(text))
+      // A plain decimal of hundreds of digits reads as infinity, which a workbook
+      // number cannot hold: it stays a text.
+      if (auto decimals = PlainDecimalPlaces(text); decimals && std::isfinite(ParseNumber(text)))
         return worksheet_write_number(sheet_, row, col, ParseNumber(text), NumberFormat(*decimals));
     }
-    return worksheet_write_string(sheet_, row, col, WorkbookCellText(text, kMaxCellChars).c_str(),
-                                  nullptr);
+    return worksheet_write_string(sheet_, row, col, CellText(text).c_str(), nullptr);
   }
+
+  std::size_t cutCells() const { return cutCells_; }
 
   lxw_error FitColumns() {
     for (lxw_col_t col = 0; col < widths_.size(); ++col) {
@@ -81,15 +84,23 @@ class SheetWriter {
     return format;
   }
 
+  std::string CellText(const std::string& text) {
+    bool cut = false;
+    std::string cell = WorkbookCellText(text, kMaxCellChars, &cut);
+    if (cut) ++cutCells_;
+    return cell;
+  }
+
   lxw_workbook* workbook_;
   lxw_worksheet* sheet_;
+  std::size_t cutCells_ = 0;
   std::vector<std::size_t> widths_;
   std::map<int, lxw_format*> formats_;
 };
 
 // Fills the sheet; returns the first libxlsxwriter error.
 lxw_error FillSheet(lxw_workbook* workbook, lxw_worksheet* sheet, const ExportTable& table,
-                    std::size_t columnCount) {
+                    std::size_t columnCount, std::size_t& cutCells) {
   SheetWriter writer(workbook, sheet, columnCount);
 
   lxw_format* bold = workbook_add_format(workbook);
@@ -129,22 +140,30 @@ lxw_error FillSheet(lxw_workbook* workbook, lxw_worksheet* sheet, const ExportTa
     const int column = k == 0 ? totalsColumn0 : table.columns[k];
     if (lxw_error e = writer.WriteCell(row, static_cast<lxw_col_t>(k), column, totals[k])) return e;
   }
+  cutCells = writer.cutCells();
   return writer.FitColumns();
 }
 
 }  // namespace
 
 Status ExportExcel(const ExportTable& table, const std::filesystem::path& path) {
+  ExcelExportReport report;
+  return ExportExcel(table, path, report);
+}
+
+Status ExportExcel(const ExportTable& table, const std::filesystem::path& path,
+                   ExcelExportReport& report) {
   const std::size_t columnCount = std::min<std::size_t>(table.columns.size(), LXW_COL_MAX);
   if (table.rows.size() + 2 > kMaxSheetRows)
     return Failure(path, "行数超出工作表的上限（1048576 行）");
 
   // libxlsxwriter writes the file itself: give it a temporary file beside the
   // target, renamed over it only when the whole workbook is written.
-  TempFileBeside temp(path);
-  if (temp.error()) return Failure(path, ErrnoText(temp.error()));
+  PendingFile temp(path);
+  if (!temp.status()) return temp.status();
 
   std::string reason;
+  std::size_t cutCells = 0;
   {
     NumericCLocale numericC;
     if (!numericC.active()) {
@@ -157,7 +176,7 @@ Status ExportExcel(const ExportTable& table, const std::filesystem::path& path) 
       lxw_workbook* workbook = workbook_new_opt(temp.path().c_str(), &options);
       lxw_worksheet* sheet = workbook ? workbook_add_worksheet(workbook, nullptr) : nullptr;
       lxw_error error = workbook ? LXW_ERROR_CREATING_TMPFILE : LXW_ERROR_MEMORY_MALLOC_FAILED;
-      if (sheet) error = FillSheet(workbook, sheet, table, columnCount);
+      if (sheet) error = FillSheet(workbook, sheet, table, columnCount, cutCells);
       // Close in any case: it frees the workbook; its result counts when all went well.
       errno = 0;
       lxw_error closeError = workbook ? workbook_close(workbook) : LXW_ERROR_MEMORY_MALLOC_FAILED;
@@ -178,10 +197,11 @@ Status ExportExcel(const ExportTable& table, const std::filesystem::path& path) 
     }
   }
   if (reason.empty()) {
-    if (int error = temp.Commit()) reason = ErrnoText(error);
+    Status committed = temp.Commit();
+    if (committed) report.cutCells = cutCells;
+    return committed;
   }
-  if (!reason.empty()) return Failure(path, reason);
-  return Status::Ok();
+  return Failure(path, reason);
 }
 
 }  // namespace tabulon

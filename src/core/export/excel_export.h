@@ -8,6 +8,7 @@
 // shows the same decimals; every other text stays a text. No cell is a formula.
 // Column widths are fitted to the content.
 
+#include <cstddef>
 #include <filesystem>
 
 #include "core/export/export_table.h"
@@ -15,9 +16,17 @@
 
 namespace tabulon {
 
-// Writes the workbook into a temporary file beside path, then renames it over
-// path: on failure an existing file is untouched and nothing is left behind; the
-// message names the file and the reason. Independent of the process locale.
+// What a successful export could not keep.
+struct ExcelExportReport {
+  // Cells longer than a workbook cell holds (32,767 characters), written cut short.
+  std::size_t cutCells = 0;
+};
+
+// Writes the workbook as files are written (core/text/atomic_file.h): on failure
+// an existing file is untouched and nothing is left behind; the message names the
+// file and the reason. Independent of the process locale. report says what was cut.
+Status ExportExcel(const ExportTable& table, const std::filesystem::path& path,
+                   ExcelExportReport& report);
 Status ExportExcel(const ExportTable& table, const std::filesystem::path& path);
 
 }  // namespace tabulon

@@ -138,11 +138,12 @@ std::size_t DisplayWidth(std::string_view utf8) {
   return width;
 }
 
-std::string WorkbookCellText(std::string_view utf8, std::size_t maxCodePoints) {
+std::string WorkbookCellText(std::string_view utf8, std::size_t maxCodePoints, bool* cut) {
   std::string out;
   out.reserve(utf8.size());
   std::size_t count = 0;
-  for (std::size_t i = 0; i < utf8.size() && count < maxCodePoints; ++count) {
+  std::size_t i = 0;
+  for (; i < utf8.size() && count < maxCodePoints; ++count) {
     char32_t cp = 0;
     std::size_t len = DecodeUtf8(utf8, i, cp);
     if (len == 0) {
@@ -155,6 +156,7 @@ std::string WorkbookCellText(std::string_view utf8, std::size_t maxCodePoints) {
     AppendUtf8(out, cp);
     i += len;
   }
+  if (cut) *cut = i < utf8.size();
   return out;
 }
 

@@ -25,7 +25,9 @@ std::optional<int> PlainDecimalPlaces(std::string_view text);
 std::size_t DisplayWidth(std::string_view utf8);
 
 // The text as a workbook cell can hold it: invalid UTF-8 and control characters
-// other than tab, LF and CR become U+FFFD, and at most maxCodePoints are kept.
-std::string WorkbookCellText(std::string_view utf8, std::size_t maxCodePoints);
+// other than tab, LF and CR become U+FFFD, and at most maxCodePoints are kept
+// (*cut, when given, says whether any were dropped).
+std::string WorkbookCellText(std::string_view utf8, std::size_t maxCodePoints,
+                             bool* cut = nullptr);
 
 }  // namespace tabulon

@@ -4,6 +4,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
 #include "core/text/atomic_file.h"
 #include "core/text/gb18030.h"
 #include "core/text/number_text.h"
@@ -60,76 +67,107 @@ std::string CutChars(std::string_view s, std::size_t maxChars) {
 
 }  // namespace
 
-ProfileDocument ProfileDocument::Parse(std::string_view utf8) {
+ProfileDocument ProfileDocument::Parse(std::string_view bytes) {
   ProfileDocument doc;
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  if (bytes.substr(0, kBom.size()) == kBom) {
+    doc.utf8_ = true;
+    bytes.remove_prefix(kBom.size());
+  }
   std::size_t start = 0;
-  while (start < utf8.size()) {
-    std::size_t lf = utf8.find('\n', start);
-    std::size_t end = lf == std::string_view::npos ? utf8.size() : lf;
-    std::string_view line = utf8.substr(start, end - start);
-    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    doc.lines_.emplace_back(line);
-    start = lf == std::string_view::npos ? utf8.size() : lf + 1;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", start);
+    Line line;
+    line.bytes = std::string(bytes.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) {
+      start = bytes.size();
+    } else {
+      const std::size_t endLength = bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+      line.end = std::string(bytes.substr(end, endLength));
+      start = end + endLength;
+    }
+    line.text = doc.utf8_ ? ValidUtf8(line.bytes) : Gb18030ToUtf8(line.bytes);
+    doc.lines_.push_back(std::move(line));
   }
   return doc;
 }
 
-std::optional<std::string> ProfileDocument::Find(std::string_view section,
-                                                 std::string_view key) const {
+std::optional<std::size_t> ProfileDocument::FindLine(std::string_view section,
+                                                     std::string_view key) const {
   bool inSection = false;
-  for (const std::string& line : lines_) {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const std::string& line = lines_[i].text;
     if (auto name = SectionName(line)) {
       inSection = EqualsNoCase(*name, section);
       continue;
     }
     if (!inSection) continue;
-    auto k = KeyName(line);
-    if (!k || !EqualsNoCase(*k, key)) continue;
-    std::string_view value = Trim(std::string_view(line).substr(line.find('=') + 1));
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-      value = value.substr(1, value.size() - 2);
-    return std::string(value);
+    if (auto k = KeyName(line); k && EqualsNoCase(*k, key)) return i;
   }
   return std::nullopt;
 }
 
+std::optional<std::string> ProfileDocument::Find(std::string_view section,
+                                                 std::string_view key) const {
+  auto i = FindLine(section, key);
+  if (!i) return std::nullopt;
+  const std::string& line = lines_[*i].text;
+  std::string_view value = Trim(std::string_view(line).substr(line.find('=') + 1));
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    value = value.substr(1, value.size() - 2);
+  return std::string(value);
+}
+
 void ProfileDocument::Set(std::string_view section, std::string_view key,
                           std::string_view value) {
-  std::string newLine(key);
-  newLine += '=';
-  newLine += value;
+  Line newLine;
+  newLine.text = std::string(key) + '=' + std::string(value);
+  // A line break in a value would start lines of its own (a pasted "[Setting]"
+  // and keys that win at the next start).
+  for (char& c : newLine.text)
+    if (c == '\r' || c == '\n') c = ' ';
+  newLine.set = true;
+  newLine.end = "\r\n";
+  if (auto i = FindLine(section, key)) {
+    if (!lines_[*i].end.empty()) newLine.end = lines_[*i].end;
+    lines_[*i] = std::move(newLine);
+    return;
+  }
   bool inSection = false;
-  std::optional<std::size_t> insertAt;  // after the section's last non-blank line
+  std::optional<std::size_t> insertAt;  // after the first such section's last non-blank line
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (auto name = SectionName(lines_[i])) {
+    if (auto name = SectionName(lines_[i].text)) {
       if (inSection) break;
       inSection = EqualsNoCase(*name, section);
       if (inSection) insertAt = i + 1;
       continue;
     }
-    if (!inSection) continue;
-    if (auto k = KeyName(lines_[i]); k && EqualsNoCase(*k, key)) {
-      lines_[i] = newLine;
-      return;
-    }
-    if (!Trim(lines_[i]).empty()) insertAt = i + 1;
+    if (inSection && !Trim(lines_[i].text).empty()) insertAt = i + 1;
   }
   if (insertAt) {
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*insertAt), newLine);
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*insertAt), std::move(newLine));
     return;
   }
-  std::string header(1, '[');
-  header += section;
-  header += ']';
+  Line header;
+  header.text = "[" + std::string(section) + "]";
+  for (char& c : header.text)
+    if (c == '\r' || c == '\n') c = ' ';
+  header.set = true;
+  header.end = "\r\n";
   lines_.push_back(std::move(header));
-  lines_.push_back(newLine);
+  lines_.push_back(std::move(newLine));
 }
 
 std::string ProfileDocument::Serialize() const {
   std::string out;
-  for (const std::string& line : lines_) {
-    out += line;
-    out += "\r\n";
+  if (utf8_) out = "\xEF\xBB\xBF";
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const Line& line = lines_[i];
+    if (line.set) out += utf8_ ? line.text : Utf8ToGb18030(line.text);
+    else out += line.bytes;
+    // A last line without a line end gets one when lines follow it.
+    out += line.end.empty() && i + 1 < lines_.size() ? std::string_view("\r\n")
+                                                       : std::string_view(line.end);
   }
   return out;
 }
@@ -137,9 +175,9 @@ std::string ProfileDocument::Serialize() const {
 ProfileFile::ProfileFile(std::filesystem::path path) : path_(std::move(path)) { Reload(); }
 
 void ProfileFile::Reload() {
-  std::string bytes;
-  if (!ReadWholeFile(path_, bytes)) bytes.clear();
-  doc_ = ProfileDocument::Parse(Gb18030ToUtf8(bytes));
+  // Missing or unreadable: every key reads as its default.
+  ReadResult read = ReadWholeFile(path_);
+  doc_ = ProfileDocument::Parse(read ? read.value() : std::string());
 }
 
 std::string ProfileFile::GetString(std::string_view section, std::string_view key,
@@ -156,18 +194,53 @@ int ProfileFile::GetInt(std::string_view section, std::string_view key, int defa
 
 namespace {
 
+struct LockWait {
+  std::mutex mutex;
+  std::condition_variable cv;
+  int fd = -1;
+  bool done = false, locked = false, abandoned = false;
+};
+
 // An advisory lock on a file beside the profile (the profile itself is replaced by
 // rename, so its own inode cannot carry the lock). Without a lock file (read-only
-// folder) the write goes on unlocked and fails on its own.
+// folder) the write goes on unlocked and fails on its own. A lock another program
+// keeps is waited for until a deadline: closing the window must not hang on it.
 class ProfileLock {
  public:
-  explicit ProfileLock(const std::filesystem::path& profile) {
+  ProfileLock(const std::filesystem::path& profile, int waitMilliseconds) {
     std::string name = profile.filename().string();
     name.insert(0, 1, '.');
     name += ".lock";
     std::filesystem::path lockPath = profile.parent_path() / name;
     fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+    // flock has no timeout. A helper thread waits in the kernel's queue (polling
+    // would lose every time to a writer that relocks at once); past the deadline
+    // the thread is left to it, and it drops the lock as soon as it gets it.
+    auto wait = std::make_shared<LockWait>();
+    wait->fd = fd_;
+    std::thread([wait] {
+      int r;
+      do r = ::flock(wait->fd, LOCK_EX);
+      while (r != 0 && errno == EINTR);
+      std::lock_guard<std::mutex> guard(wait->mutex);
+      wait->done = true;
+      wait->locked = r == 0;
+      if (wait->abandoned) ::close(wait->fd);
+      wait->cv.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> guard(wait->mutex);
+    if (wait->cv.wait_for(guard, std::chrono::milliseconds(waitMilliseconds), [&] { return wait->done; })) {
+      if (wait->locked) return;
+    } else {
+      wait->abandoned = true;  // the thread closes the descriptor
+      timedOut_ = true;
+      fd_ = -1;
+      return;
+    }
+    // flock itself failed: go on unlocked, as without a lock file.
+    ::close(fd_);
+    fd_ = -1;
   }
   ~ProfileLock() {
     if (fd_ >= 0) ::close(fd_);
@@ -175,19 +248,27 @@ class ProfileLock {
   ProfileLock(const ProfileLock&) = delete;
   ProfileLock& operator=(const ProfileLock&) = delete;
 
+  // The lock file exists but another program kept it locked.
+  bool timedOut() const { return timedOut_; }
+
  private:
   int fd_ = -1;
+  bool timedOut_ = false;
 };
 
 }  // namespace
 
 Status ProfileFile::Write(std::string_view section, const ProfileEntries& entries) {
-  ProfileLock lock(path_);
-  std::string bytes;
-  if (!ReadWholeFile(path_, bytes)) bytes.clear();
-  ProfileDocument doc = ProfileDocument::Parse(Gb18030ToUtf8(bytes));
+  ProfileLock lock(path_, kLockWaitMilliseconds);
+  if (lock.timedOut())
+    return Status::Error(path_.string() + ": 另一个程序正在使用此文件，无法保存设置");
+  // Only a missing file starts empty: one that cannot be read is not replaced by
+  // a file of the few keys written here.
+  ReadResult read = ReadWholeFile(path_);
+  if (!read && !read.missing()) return Status::Error(read.error().message);
+  ProfileDocument doc = ProfileDocument::Parse(read ? read.value() : std::string());
   for (const auto& [key, value] : entries) doc.Set(section, key, value);
-  Status s = WriteFileAtomically(path_, Utf8ToGb18030(doc.Serialize()));
+  Status s = WriteFileAtomically(path_, doc.Serialize());
   if (s) doc_ = std::move(doc);
   return s;
 }

@@ -1,6 +1,7 @@
 #include "core/table/result_table.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/text/number_text.h"
 
@@ -10,7 +11,11 @@ namespace {
 
 constexpr double kSquareCmToSquareM = 0.0001;
 
-double Value(const std::string& text) { return ParseNumber(text); }
+// Cells count with their finite value: "nan", "inf" and the like count as 0.
+double Value(const std::string& text) { return ParseFiniteNumber(text); }
+
+// A result that overflowed (a width of 1e308 squared) counts as 0 as well.
+double Finite(double value) { return std::isfinite(value) ? value : 0.0; }
 
 }  // namespace
 
@@ -30,16 +35,18 @@ std::optional<Rgb> ResultTable::RowColor(std::size_t row) const {
 
 double ResultTable::UnitFactor() const { return UnitInfo(unit_).factorFromCm; }
 
-std::string ResultTable::AreaText(double area) const { return FormatFixed(area, areaDecimals_); }
+std::string ResultTable::AreaText(double area) const {
+  return FormatFixed(Finite(area), areaDecimals_);
+}
 
 std::string ResultTable::AmountText(double amount) const {
-  return FormatFixed(amount, amountDecimals_);
+  return FormatFixed(Finite(amount), amountDecimals_);
 }
 
 void ResultTable::WriteDisplaySize(ResultRow& row) const {
   const double factor = UnitFactor();
-  row[kColWidth] = FormatFixed(Value(row[kColWidthCm]) * factor, 2);
-  row[kColHeight] = FormatFixed(Value(row[kColHeightCm]) * factor, 2);
+  row[kColWidth] = FormatFixed(Finite(Value(row[kColWidthCm]) * factor), 2);
+  row[kColHeight] = FormatFixed(Finite(Value(row[kColHeightCm]) * factor), 2);
 }
 
 double ResultTable::PieceArea(const ResultRow& row) const {
@@ -94,8 +101,8 @@ void ResultTable::RecalcRow(std::size_t index) {
     row[kColHeightCm] = row[kColHeight];
   } else {
     const double factor = UnitFactor();
-    row[kColWidthCm] = FormatFixed(Value(row[kColWidth]) / factor, 2);
-    row[kColHeightCm] = FormatFixed(Value(row[kColHeight]) / factor, 2);
+    row[kColWidthCm] = FormatFixed(Finite(Value(row[kColWidth]) / factor), 2);
+    row[kColHeightCm] = FormatFixed(Finite(Value(row[kColHeight]) / factor), 2);
   }
   const double w = Value(row[kColWidthCm]);
   const double h = Value(row[kColHeightCm]);
@@ -125,7 +132,7 @@ void ResultTable::UpdateTotals() {
     area += Value(row[kColArea]);
     amount += Value(row[kColAmount]);
   }
-  totalQuantity_ = FormatFixed(quantity, 0);
+  totalQuantity_ = FormatFixed(Finite(quantity), 0);
   totalArea_ = AreaText(area);
   totalAmount_ = AmountText(amount);
 }

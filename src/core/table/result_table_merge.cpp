@@ -84,7 +84,7 @@ std::size_t ResultTable::Merge(bool sameFolder) {
     // holds that many pieces.
     const int pieces = std::max(1, ParseInt(row[kColQuantity]));
     s.quantity = std::min<std::int64_t>(s.quantity + pieces, INT_MAX);
-    s.pieceArea = ParseNumber(row[kColArea]) / pieces;
+    s.pieceArea = ParseFiniteNumber(row[kColArea]) / pieces;
   }
 
   std::size_t kept = 0;
@@ -96,7 +96,7 @@ std::size_t ResultTable::Merge(bool sameFolder) {
       const double area = static_cast<double>(s.quantity) * s.pieceArea;
       row[kColQuantity] = std::to_string(s.quantity);
       row[kColArea] = AreaText(area);
-      row[kColAmount] = AmountText(area * ParseNumber(row[kColUnitPrice]));
+      row[kColAmount] = AmountText(area * ParseFiniteNumber(row[kColUnitPrice]));
     }
     if (kept != i) rows_[kept] = std::move(rows_[i]);
     ++kept;

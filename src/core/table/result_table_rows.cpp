@@ -11,15 +11,15 @@ void ResultTable::ApplyPriceToSelectedRow(std::size_t index, std::string_view un
   ResultRow& row = rows_[index];
   row[kColUnitPrice] = std::string(unitPrice);
   // Priced on the area as displayed, not recomputed from the size.
-  row[kColAmount] = AmountText(ParseNumber(row[kColArea]) * ParseNumber(unitPrice));
+  row[kColAmount] = AmountText(ParseFiniteNumber(row[kColArea]) * ParseFiniteNumber(unitPrice));
   UpdateTotals();
 }
 
 void ResultTable::ApplyPriceToAllRows(std::string_view unitPrice) {
-  const double price = ParseNumber(unitPrice);
+  const double price = ParseFiniteNumber(unitPrice);
   for (ResultRow& row : rows_) {
     row[kColUnitPrice] = std::string(unitPrice);
-    row[kColAmount] = AmountText(ParseNumber(row[kColArea]) * price);
+    row[kColAmount] = AmountText(ParseFiniteNumber(row[kColArea]) * price);
   }
   UpdateTotals();
 }

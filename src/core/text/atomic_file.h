@@ -1,49 +1,112 @@
 #pragma once
-// Files are replaced, not rewritten: the new content goes to a temporary file
-// beside the target, is flushed to disk, then renamed over it. A crash, a full
-// disk or a second copy of the program never leaves a half-written file.
+// Files are replaced, not rewritten: the new content goes to an unnamed temporary
+// file in the target's folder, is flushed to disk, then named and renamed over the
+// target. A crash, a full disk or a second copy of the program never leaves a
+// half-written file, and a crash leaves no temporary file behind.
+//
+// What the target path names decides how it is written:
+//   nothing or a regular file   replaced by rename (see above)
+//   a link (also dangling)      followed; its final target is replaced in its folder
+//   a character device, FIFO    opened and written directly (no temporary, no rename)
+//   a folder, a block device    refused
+// An existing regular file in a folder the user may not write is written in place.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/status.h"
 
 namespace tabulon {
 
-// A temporary file beside a target, for writers that must be handed a path of
-// their own (a library writing the file itself). Commit gives it the target's
-// permissions (or those a new file gets), flushes it and renames it over the
-// target; a file that was not committed is removed with the object.
-class TempFileBeside {
+// Staging for one write: the content goes to fd() (or, for writers that must be
+// handed a path of their own, to path()); Commit puts it in place. A staging that
+// was not committed leaves the target as it was and nothing behind.
+class PendingFile {
  public:
-  explicit TempFileBeside(const std::filesystem::path& target);
-  ~TempFileBeside();
-  TempFileBeside(const TempFileBeside&) = delete;
-  TempFileBeside& operator=(const TempFileBeside&) = delete;
+  explicit PendingFile(const std::filesystem::path& target);
+  ~PendingFile();
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
 
-  // errno of creating the file; 0 when it exists.
-  int error() const { return error_; }
-  const std::string& path() const { return path_; }
-  // An open descriptor of the file (owned by this object), -1 after a failure.
-  int fd() const { return fd_; }
-  // Returns errno, 0 on success.
-  int Commit();
+  // Ok when the staging file is open; else names the target and says why not.
+  const Status& status() const { return status_; }
+  // The staging file's descriptor (owned by this object), -1 after a failure.
+  int fd() const { return stageFd_; }
+  // A path that opens the staging file (a writer opening it with "wb" truncates it).
+  std::string path() const;
+  // Puts the staged content in place; the message names the target and the reason.
+  Status Commit();
 
  private:
-  std::filesystem::path target_;
-  std::string path_;
-  int fd_ = -1;
-  int error_ = 0;
+  enum class Mode { Replace, InPlace, Direct };
+
+  Status Fail(int error) const;
+  int Stage(const std::filesystem::path& folder);  // errno, 0 when staged
+  Status CommitByRename();
+  Status CommitByCopy();
+
+  std::filesystem::path target_;  // as given, for messages
+  std::filesystem::path final_;   // the name replaced (links followed)
+  Mode mode_ = Mode::Replace;
+  bool targetExists_ = false;
+  unsigned targetMode_ = 0;
+  unsigned targetUid_ = 0, targetGid_ = 0;
+  int stageFd_ = -1;
+  std::string stageName_;  // a named staging file (file systems without unnamed ones)
+  int destFd_ = -1;        // in place and direct writes: the target, open for writing
   bool committed_ = false;
+  Status status_;
 };
 
-// Writes content to path atomically. On failure the target is untouched and no
-// temporary file is left behind; the message names the file and the reason.
+// Writes content to path as described above. On failure the target is untouched
+// (except the in-place case, which can fail half-way) and no temporary file is
+// left behind; the message names the file and the reason.
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view content);
 
-// Reads a whole file. Missing or unreadable: false.
-bool ReadWholeFile(const std::filesystem::path& path, std::string& content);
+enum class ReadErrorCode {
+  Missing,     // nothing of that name (or a folder on the way is missing)
+  Unreadable,  // it exists but cannot be read, or is not a regular file
+};
+
+struct ReadError {
+  ReadErrorCode code;
+  std::string message;  // names the file and the reason
+};
+
+// The content of a file or why it could not be read, in the manner of an
+// expected value: test it, then take value() or error().
+class ReadResult {
+ public:
+  static ReadResult Value(std::string content) {
+    ReadResult r;
+    r.content_ = std::move(content);
+    return r;
+  }
+  static ReadResult Error(ReadErrorCode code, std::string message) {
+    ReadResult r;
+    r.ok_ = false;
+    r.error_ = {code, std::move(message)};
+    return r;
+  }
+
+  bool has_value() const { return ok_; }
+  explicit operator bool() const { return ok_; }
+  bool missing() const { return !ok_ && error_.code == ReadErrorCode::Missing; }
+  const std::string& value() const& { return content_; }
+  std::string&& value() && { return std::move(content_); }
+  const ReadError& error() const { return error_; }
+
+ private:
+  ReadResult() = default;
+  bool ok_ = true;
+  std::string content_;
+  ReadError error_{ReadErrorCode::Missing, {}};
+};
+
+// Reads a whole regular file (links followed).
+ReadResult ReadWholeFile(const std::filesystem::path& path);
 
 // Text of errno for messages (thread-safe, UTF-8).
 std::string ErrnoText(int error);

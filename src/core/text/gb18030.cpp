@@ -21,8 +21,10 @@ class Converter {
   bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
   // Converts all of in; a sequence that does not convert is replaced and skipped
-  // (one byte at a time, so the next character still gets its chance).
-  std::string Run(std::string_view in, std::string_view replacement) {
+  // (one byte at a time, so the next character still gets its chance). A lone
+  // byte 0x80 becomes euroInstead when that is given.
+  std::string Run(std::string_view in, std::string_view replacement,
+                  std::string_view euroInstead = {}) {
     std::string out;
     out.reserve(in.size() * 3 / 2 + 8);
     char buffer[4096];
@@ -36,7 +38,8 @@ class Converter {
       if (r != static_cast<std::size_t>(-1)) continue;
       if (errno == E2BIG) continue;
       // EILSEQ: invalid sequence; EINVAL: incomplete sequence at the end.
-      out.append(replacement);
+      const bool euro = !euroInstead.empty() && static_cast<unsigned char>(*src) == 0x80;
+      out.append(euro ? euroInstead : replacement);
       ++src;
       --left;
       iconv(cd_, nullptr, nullptr, nullptr, nullptr);
@@ -57,13 +60,22 @@ class Converter {
 std::string Gb18030ToUtf8(std::string_view bytes) {
   Converter c("UTF-8", "GB18030");
   if (!c.ok()) return std::string(bytes);
-  return c.Run(bytes, kReplacementUtf8);
+  // 0x80 is "€" in the code page the Windows version of Tabulon writes (936);
+  // GB18030 has no single-byte 0x80.
+  return c.Run(bytes, kReplacementUtf8, "\xE2\x82\xAC");
 }
 
 std::string Utf8ToGb18030(std::string_view utf8) {
   Converter c("GB18030", "UTF-8");
   if (!c.ok()) return std::string(utf8);
   return c.Run(utf8, kReplacementGb18030);
+}
+
+std::string ValidUtf8(std::string_view bytes) {
+  if (IsValidUtf8(bytes)) return std::string(bytes);
+  Converter c("UTF-8", "UTF-8");
+  if (!c.ok()) return std::string(bytes);
+  return c.Run(bytes, kReplacementUtf8);
 }
 
 bool IsValidUtf8(std::string_view s) {

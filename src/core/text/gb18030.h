@@ -8,7 +8,8 @@
 
 namespace tabulon {
 
-// GB18030 bytes to UTF-8. Bytes that do not decode become U+FFFD.
+// GB18030 bytes to UTF-8. Bytes that do not decode become U+FFFD, except a lone
+// 0x80, which is "€" as in code page 936.
 std::string Gb18030ToUtf8(std::string_view bytes);
 
 // UTF-8 to GB18030 bytes. Invalid UTF-8 sequences are written as U+FFFD.
@@ -20,5 +21,8 @@ std::string Utf8ToGb18030(std::string_view utf8);
 std::string DisplayTextFromBytes(std::string_view bytes);
 
 bool IsValidUtf8(std::string_view bytes);
+
+// The bytes as UTF-8, each byte that is not part of valid UTF-8 replaced by U+FFFD.
+std::string ValidUtf8(std::string_view bytes);
 
 }  // namespace tabulon

@@ -1,5 +1,6 @@
 #include "core/text/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -67,6 +68,11 @@ Scanned Scan(std::string_view text) {
 
 double ParseNumber(std::string_view text) { return Scan(text).value; }
 
+double ParseFiniteNumber(std::string_view text) {
+  const double value = Scan(text).value;
+  return std::isfinite(value) ? value : 0.0;
+}
+
 bool StartsWithNumber(std::string_view text) { return Scan(text).ok; }
 
 std::string FormatFixed(double value, int decimals) {
@@ -109,7 +115,7 @@ int ParseInt(std::string_view text) {
   if (overflow) v = negative ? LONG_MIN : LONG_MAX;
   else if (!negative && acc == LONG_MIN) v = LONG_MAX;
   else v = negative ? acc : -acc;
-  return static_cast<int>(static_cast<std::uint32_t>(static_cast<unsigned long>(v)));
+  return static_cast<int>(std::clamp<long>(v, INT_MIN, INT_MAX));
 }
 
 }  // namespace tabulon

@@ -12,6 +12,11 @@ namespace tabulon {
 // numeric prefix taken (decimal or hexadecimal, inf, nan); 0 when there is none.
 double ParseNumber(std::string_view text);
 
+// The value a cell counts with in computations: ParseNumber's, but a value that
+// is not finite ("nan", "inf", a numeral beyond the range of double) is 0, as a
+// text without a number is. ParseNumber itself keeps reading what "%lf" reads.
+double ParseFiniteNumber(std::string_view text);
+
 // True when the text, after leading white space, starts with a number "%lf" accepts.
 bool StartsWithNumber(std::string_view text);
 
@@ -20,7 +25,8 @@ bool StartsWithNumber(std::string_view text);
 std::string FormatFixed(double value, int decimals);
 
 // Reads an int as atoi does: white space, optional sign, decimal digits; 0 when
-// there are none. Values beyond the range of long saturate, then wrap to int.
+// there are none. Values beyond the range of int saturate at INT_MIN or INT_MAX,
+// as strtol does at the limits of long (never wrapping).
 int ParseInt(std::string_view text);
 
 }  // namespace tabulon

@@ -55,6 +55,7 @@ void ExportCommands::Run(ExportKind kind) {
   const std::filesystem::path path = PathFromQString(chosen);
 
   Status status;
+  ExcelExportReport report;
   {
     // The cursor is back before any box shows, so the box is not under a wait cursor.
     WaitCursor wait;
@@ -62,7 +63,7 @@ void ExportCommands::Run(ExportKind kind) {
         *m_view, {m_totals[0]->text(), m_totals[1]->text(), m_totals[2]->text()},
         m_customers ? m_customers->currentText() : QString());
     status = kind == ExportKind::Text ? tabulon::ExportText(table, path)
-                                      : tabulon::ExportExcel(table, path);
+                                      : tabulon::ExportExcel(table, path, report);
   }
 
   if (!status) {
@@ -71,12 +72,16 @@ void ExportCommands::Run(ExportKind kind) {
     m_prompts->ShowMessage(m_window, QMessageBox::Critical, text);
     return;
   }
+  QString excelText = QStringLiteral("数据已成功导出到Excel表格中！是否现在查看?");
+  if (report.cutCells > 0) {
+    // A workbook cell holds at most 32767 characters; say what was cut.
+    excelText += QStringLiteral("\n其中 %1 个单元格超过 32767 个字符，已截断。").arg(static_cast<qulonglong>(report.cutCells));
+  }
   const bool open =
       kind == ExportKind::Text
           ? m_prompts->AskYesNo(m_window, QMessageBox::NoIcon,
                                 QStringLiteral("导出成功，是否现在查看导出内容？"))
-          : m_prompts->AskYesNo(m_window, QMessageBox::Question,
-                                QStringLiteral("数据已成功导出到Excel表格中！是否现在查看?"));
+          : m_prompts->AskYesNo(m_window, QMessageBox::Question, excelText);
   if (open) m_desktop().OpenUrl(UrlFromPath(path));
 }
 

@@ -251,5 +251,21 @@ TEST(ExcelExportTest, UnusualTextsStillGiveAReadableWorkbook) {
   EXPECT_EQ(s.at("B4").value.size(), 32767u);
 }
 
+// A cell cut to what a workbook cell holds is counted, so that success does not
+// pretend the whole text arrived.
+TEST(ExcelExportTest, CutCellsAreCounted) {
+  ExportTable t;
+  t.columns = {0, 2};
+  t.titles = {"序号", std::string(32768, 't')};
+  t.rows = {{"1", std::string(32767, 'x')},  // fits exactly
+            {"2", std::string(40000, 'y')},
+            {"3", std::string(32768, 'z')}};
+  TempDir dir;
+  ExcelExportReport report;
+  Status st = ExportExcel(t, dir / "out.xlsx", report);
+  ASSERT_TRUE(st) << st.message;
+  EXPECT_EQ(report.cutCells, 3u);  // the title and two cells
+}
+
 }  // namespace
 }  // namespace tabulon

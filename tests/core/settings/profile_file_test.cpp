@@ -1,11 +1,16 @@
 #include "core/settings/profile_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <filesystem>
+
 #include "core/text/gb18030.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace tabulon {
 namespace {
@@ -109,6 +114,148 @@ TEST(ProfileFileTest, TwoWritersKeepEachOthersKeys) {
     EXPECT_EQ(f.GetInt("Setting", "child" + std::to_string(i), 0), 1) << i;
     EXPECT_EQ(f.GetInt("Setting", "parent" + std::to_string(i), 0), 1) << i;
   }
+}
+
+// Lines that are not written keep their bytes: 0x80 (the euro sign in the code
+// page the Windows version writes) and bytes that are no text at all.
+TEST(ProfileFileTest, LinesNotWrittenKeepTheirBytes) {
+  TempDir dir;
+  auto path = dir / "Config.dat";
+  const std::string before =
+      "; \x80 and \xFF\xFE\r\n"
+      "[Setting]\r\n"
+      "PrintTile=\x80" "100\r\n"
+      "PrintName=\xFF\x81\r\n"
+      "blMoney=90\n"
+      "last=1";
+  WriteBytes(path, before);
+  ProfileFile f(path);
+  EXPECT_EQ(f.GetString("Setting", "PrintTile", ""), "€100");
+  ASSERT_TRUE(f.WriteString("Setting", "blMoney", "0"));
+  ASSERT_TRUE(f.WriteString("Setting", "blNum", "45"));
+  EXPECT_EQ(ReadBytes(path),
+            "; \x80 and \xFF\xFE\r\n"
+            "[Setting]\r\n"
+            "PrintTile=\x80" "100\r\n"
+            "PrintName=\xFF\x81\r\n"
+            "blMoney=0\n"
+            "last=1\r\n"
+            "blNum=45\r\n");
+}
+
+// A UTF-8 byte order mark or CR-only line ends hid every setting, and the next
+// write added a second [Setting] section.
+TEST(ProfileFileTest, ByteOrderMarkAndCrLineEndsAreRead) {
+  const struct {
+    const char* name;
+    std::string before;
+    std::string after;  // once blNum=45 is written
+  } cases[] = {
+      {"UTF-8 with a byte order mark", "\xEF\xBB\xBF[Setting]\r\ndw=米(m)\r\nblMoney=0\r\n",
+       "\xEF\xBB\xBF[Setting]\r\ndw=米(m)\r\nblMoney=0\r\nblNum=45\r\n"},
+      {"CR line ends", Utf8ToGb18030("[Setting]\rdw=米(m)\rblMoney=0\r"),
+       Utf8ToGb18030("[Setting]\rdw=米(m)\rblMoney=0\rblNum=45\r\n")},
+      {"LF line ends", Utf8ToGb18030("[Setting]\ndw=米(m)\nblMoney=0\n"),
+       Utf8ToGb18030("[Setting]\ndw=米(m)\nblMoney=0\nblNum=45\r\n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    auto path = dir / "Config.dat";
+    WriteBytes(path, c.before);
+    ProfileFile f(path);
+    EXPECT_EQ(f.GetString("Setting", "dw", "厘米(cm)"), "米(m)");
+    EXPECT_EQ(f.GetInt("Setting", "blMoney", 90), 0);
+    ASSERT_TRUE(f.WriteString("Setting", "blNum", "45"));
+    EXPECT_EQ(ReadBytes(path), c.after);
+  }
+}
+
+// A value pasted with line breaks stays one line: no key of it wins at the next start.
+TEST(ProfileFileTest, LineBreaksInAValueAreWrittenAsBlanks) {
+  TempDir dir;
+  auto path = dir / "Config.dat";
+  ProfileFile f(path);
+  ASSERT_TRUE(f.WriteString("Setting", "PrintTile", "Title\r\n[Setting]\r\ndw=英寸(inch)\rx\ny"));
+  ProfileFile again(path);
+  EXPECT_EQ(again.GetString("Setting", "dw", "厘米(cm)"), "厘米(cm)");
+  EXPECT_EQ(again.GetString("Setting", "PrintTile", ""), "Title  [Setting]  dw=英寸(inch) x y");
+  EXPECT_EQ(ReadBytes(path),
+            Utf8ToGb18030("[Setting]\r\nPrintTile=Title  [Setting]  dw=英寸(inch) x y\r\n"));
+}
+
+// An existing file that cannot be read is not replaced by one of the few keys
+// written (as a user whom the file's mode stops; root reads anything).
+TEST(ProfileFileTest, UnreadableFileFailsTheWriteAndIsKept) {
+  TempDir dir;
+  std::filesystem::permissions(dir.path(), std::filesystem::perms(0777));
+  auto path = dir / "Config.dat";
+  const std::string before = Utf8ToGb18030(
+      "[Setting]\r\nblMoney=0\r\ndw=米(m)\r\nPrintTile=影楼\r\nAlertPix=300\r\n");
+  WriteBytes(path, before);
+  std::filesystem::permissions(path, std::filesystem::perms(0600));
+  int result = test::RunUnprivileged([&] {
+    ProfileFile f(path);
+    Status s = f.WriteString("Setting", "blNum", "45");
+    return !s && s.message.find("Config.dat") != std::string::npos ? 0 : 1;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0600));
+}
+
+// Another program keeps the lock: the write gives up after its deadline with an
+// error and changes nothing; once the lock is free, writing works again.
+TEST(ProfileFileTest, LockHeldElsewhereFailsTheWriteInsteadOfWaiting) {
+  TempDir dir;
+  auto path = dir / "Config.dat";
+  WriteBytes(path, "[Setting]\r\nblMoney=0\r\n");
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(release, O_CLOEXEC), 0);
+  pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    ::close(ready[0]);
+    ::close(release[1]);
+    int fd = ::open((dir / ".Config.dat.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+    char c = 'r';
+    if (::write(ready[1], &c, 1) != 1) ::_exit(1);
+    (void)::read(release[0], &c, 1);  // until the test closes its end
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  ::close(release[0]);
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::close(ready[0]);
+
+  ProfileFile f(path);
+  Status s = f.WriteString("Setting", "blNum", "45");
+  EXPECT_FALSE(s);
+  EXPECT_NE(s.message.find("Config.dat"), std::string::npos);
+  EXPECT_EQ(ReadBytes(path), "[Setting]\r\nblMoney=0\r\n");
+
+  ::close(release[1]);
+  int status = 0;
+  ::waitpid(holder, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(f.WriteString("Setting", "blNum", "45"));
+  EXPECT_EQ(ReadBytes(path), "[Setting]\r\nblMoney=0\r\nblNum=45\r\n");
+}
+
+// A Config.dat that is a link (to a file kept with the user's dotfiles) stays a
+// link, and the file it points to is the one updated.
+TEST(ProfileFileTest, LinkedFileIsUpdatedThroughTheLink) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "dotfiles");
+  WriteBytes(dir / "dotfiles" / "tabulon.dat", "[Setting]\r\nblMoney=0\r\n");
+  std::filesystem::create_symlink("dotfiles/tabulon.dat", dir / "Config.dat");
+  ProfileFile f(dir / "Config.dat");
+  ASSERT_TRUE(f.WriteString("Setting", "blNum", "45"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "Config.dat"));
+  EXPECT_EQ(ReadBytes(dir / "dotfiles" / "tabulon.dat"), "[Setting]\r\nblMoney=0\r\nblNum=45\r\n");
 }
 
 }  // namespace

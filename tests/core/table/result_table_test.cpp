@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/table/result_table.h"
+#include "core/text/number_text.h"
 #include "support/locale_guard.h"
 
 namespace tabulon {
@@ -249,6 +250,51 @@ const WorkedCase kWorkedCases[] = {
       {7, kColArea, ""}, {7, kColAmount, ""}},
      // Totals stay as they were before the empty row.
      {"7", "0.6776", "33.88"}},
+    // "%lf" reads nan and inf; in computations they count as 0, as other non-numbers do.
+    {"price nan or inf prices at 0",
+     [](ResultTable& t) {
+       AddPhoto(t, "1.jpg");
+       AddPhoto(t, "2.jpg");
+       t.ApplyPriceToAllRows("nan");
+       t.ApplyPriceToSelectedRow(1, "-inf");
+     },
+     2, {{0, kColAmount, "0.00"}, {1, kColUnitPrice, "-inf"}, {1, kColAmount, "0.00"}},
+     {"2", "0.1936", "0.00"}},
+    {"quantity nan counts as 0",
+     [](ResultTable& t) {
+       AddPhoto(t, "1.jpg");
+       AddPhoto(t, "2.jpg");
+       t.CommitCellEdit(0, kColQuantity, "nan");
+     },
+     2, {{0, kColQuantity, "nan"}, {0, kColArea, "0.0000"}, {0, kColAmount, "0.00"}},
+     {"1", "0.0968", "4.84"}},
+    {"an area that overflows to inf counts as 0",
+     [](ResultTable& t) {
+       AddPhoto(t, "1.jpg");
+       AddPhoto(t, "2.jpg");
+       t.CommitCellEdit(0, kColWidth, "1e308");
+     },
+     2, {{0, kColArea, "0.0000"}, {0, kColAmount, "0.00"}}, {"2", "0.0968", "4.84"}},
+    {"an amount typed as inf counts as 0 in the total",
+     [](ResultTable& t) {
+       AddPhoto(t, "1.jpg");
+       AddPhoto(t, "2.jpg");
+       t.CommitCellEdit(0, kColAmount, "inf");
+     },
+     2, {{0, kColAmount, "inf"}}, {"2", "0.1936", "4.84"}},
+    // Whole numbers saturate at the limit of int, never wrap (99999999999 once
+    // merged to 1215752193, and 4294967296 plus one row to 1).
+    {"huge quantities merge to the limit of int",
+     [](ResultTable& t) {
+       AddPhoto(t, "1.jpg");
+       AddPhoto(t, "2.jpg");
+       AddPhoto(t, "3.jpg", "/photos", 10, 15);
+       AddPhoto(t, "4.jpg", "/photos", 10, 15);
+       t.SetCell(0, kColQuantity, "99999999999");
+       t.SetCell(2, kColQuantity, "4294967296");
+       t.FinishBatch(MergeMode::SameSize);
+     },
+     2, {{0, kColQuantity, "2147483647"}, {1, kColQuantity, "2147483647"}}, {}},
     {"decimals out of range are clamped",
      [](ResultTable& t) {
        t.SetAreaDecimals(9);
@@ -286,6 +332,20 @@ TEST(ResultTableColors, WarningIsStrictAndFollowsRows) {
   t.SetAlertColor(false);
   t.MarkLowResolutionRows();
   for (std::size_t r = 0; r < t.rowCount(); ++r) EXPECT_FALSE(t.RowColor(r).has_value());
+}
+
+// AlertPix=2147483648 once read as INT_MIN and coloured no row, while
+// 2147483647 coloured all.
+TEST(ResultTableColors, WarningResolutionBeyondIntColoursEveryRow) {
+  ResultTable t;
+  t.SetAlertColor(true);
+  AddPhoto(t);
+  for (const char* text : {"2147483647", "2147483648", "99999999999999999999"}) {
+    SCOPED_TRACE(text);
+    t.SetAlertResolution(ParseInt(text));
+    t.MarkLowResolutionRows();
+    EXPECT_TRUE(t.RowColor(0).has_value());
+  }
 }
 
 TEST(ResultTableTitles, FollowTheUnit) {

@@ -1,8 +1,19 @@
 #include "core/text/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <set>
+#include <string>
 
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace tabulon {
 namespace {
@@ -43,6 +54,232 @@ TEST(AtomicFileTest, MissingFolderFailsWithMessage) {
   Status s = WriteFileAtomically(dir / "no/such/out.txt", "x");
   EXPECT_FALSE(s);
   EXPECT_NE(s.message.find("out.txt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tabulon
+
+namespace tabulon {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+std::set<std::string> Entries(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// What each kind of target holds after a write, and what its folder holds: never
+// a temporary file, never a regular file put in place of a link, device or FIFO.
+TEST(AtomicFileTest, EachKindOfTargetIsWrittenAsItShouldBe) {
+  const std::string longName(255, 'n');
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& dir)> setup;  // makes dir/"t" (and more)
+    bool succeeds;
+    std::function<void(const fs::path& dir)> check;
+    std::set<std::string> entries;
+  };
+  const Case cases[] = {
+      {"regular file: replaced, its mode (and as root its owner) kept",
+       [](const fs::path& d) {
+         WriteBytes(d / "t", "old content, longer than the new");
+         fs::permissions(d / "t", fs::perms(0640));
+         if (::geteuid() == 0) {
+           ASSERT_EQ(::chown((d / "t").c_str(), test::kNobody, test::kNobody), 0);
+         }
+       },
+       true,
+       [](const fs::path& d) {
+         EXPECT_EQ(ReadBytes(d / "t"), "new");
+         EXPECT_EQ(fs::status(d / "t").permissions(), fs::perms(0640));
+         struct stat st {};
+         ASSERT_EQ(::stat((d / "t").c_str(), &st), 0);
+         if (::geteuid() == 0) {
+           EXPECT_EQ(st.st_uid, test::kNobody);
+         }
+       },
+       {"t"}},
+      {"missing: created", [](const fs::path&) {}, true,
+       [](const fs::path& d) { EXPECT_EQ(ReadBytes(d / "t"), "new"); }, {"t"}},
+      {"link to a file: the file is replaced, the link stays",
+       [](const fs::path& d) {
+         fs::create_directory(d / "real");
+         WriteBytes(d / "real" / "f", "old");
+         fs::create_symlink("real/f", d / "t");
+       },
+       true,
+       [](const fs::path& d) {
+         EXPECT_TRUE(fs::is_symlink(d / "t"));
+         EXPECT_EQ(ReadBytes(d / "real" / "f"), "new");
+         EXPECT_EQ(Entries(d / "real"), std::set<std::string>{"f"});
+       },
+       {"real", "t"}},
+      {"dangling link: its target is created",
+       [](const fs::path& d) { fs::create_symlink("made", d / "t"); }, true,
+       [](const fs::path& d) {
+         EXPECT_TRUE(fs::is_symlink(d / "t"));
+         EXPECT_EQ(ReadBytes(d / "made"), "new");
+       },
+       {"made", "t"}},
+      {"folder: refused, untouched",
+       [](const fs::path& d) {
+         fs::create_directory(d / "t");
+         WriteBytes(d / "t" / "inside", "old");
+       },
+       false,
+       [](const fs::path& d) {
+         EXPECT_TRUE(fs::is_directory(d / "t"));
+         EXPECT_EQ(Entries(d / "t"), std::set<std::string>{"inside"});
+       },
+       {"t"}},
+      {"name of 255 bytes: replaced",
+       [&](const fs::path& d) {
+         WriteBytes(d / longName, "old");
+         fs::create_symlink(longName, d / "t");
+       },
+       true, [&](const fs::path& d) { EXPECT_EQ(ReadBytes(d / longName), "new"); },
+       {longName, "t"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    c.setup(dir.path());
+    Status s = WriteFileAtomically(dir / "t", "new");
+    EXPECT_EQ(static_cast<bool>(s), c.succeeds) << s.message;
+    c.check(dir.path());
+    EXPECT_EQ(Entries(dir.path()), c.entries);
+  }
+}
+
+// A temporary name longer than the target's would not fit.
+TEST(AtomicFileTest, TargetNameOf255BytesIsCreatedAndReplaced) {
+  TempDir dir;
+  const fs::path target = dir / std::string(255, 'x');
+  ASSERT_TRUE(WriteFileAtomically(target, "first"));
+  ASSERT_TRUE(WriteFileAtomically(target, "second"));
+  EXPECT_EQ(ReadBytes(target), "second");
+  EXPECT_EQ(Entries(dir.path()).size(), 1u);
+}
+
+// A FIFO (and a link to one) is opened and written, not replaced.
+TEST(AtomicFileTest, FifoIsWrittenNotReplaced) {
+  TempDir dir;
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink("fifo", dir / "link");
+  for (const char* name : {"fifo", "link"}) {
+    SCOPED_TRACE(name);
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_TRUE(WriteFileAtomically(dir / name, "through the pipe"));
+    char buffer[64] = {};
+    ssize_t n = ::read(reader, buffer, sizeof buffer);
+    ::close(reader);
+    EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), "through the pipe");
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+    EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"fifo", "link"}));
+  }
+}
+
+// A character device like /dev/null (made here, in the test's own folder).
+TEST(AtomicFileTest, CharacterDeviceIsWrittenNotReplaced) {
+  TempDir dir;
+  const fs::path device = dir / "null";
+  if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
+    GTEST_SKIP() << "mknod needs root: " << ErrnoText(errno);
+  int probe = ::open(device.c_str(), O_WRONLY | O_CLOEXEC);
+  if (probe < 0) GTEST_SKIP() << "devices cannot be opened here (nodev): " << ErrnoText(errno);
+  ::close(probe);
+  fs::create_symlink("null", dir / "link");
+  ASSERT_TRUE(WriteFileAtomically(device, "discarded"));
+  ASSERT_TRUE(WriteFileAtomically(dir / "link", "discarded"));
+  EXPECT_TRUE(fs::is_character_file(fs::symlink_status(device)));
+  EXPECT_TRUE(fs::is_symlink(dir / "link"));
+  EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"link", "null"}));
+}
+
+// A file the user may write in a folder the user may not: written in place.
+TEST(AtomicFileTest, WritableFileInReadOnlyFolderIsWrittenInPlace) {
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms(0755));
+  const fs::path folder = dir / "ro";
+  fs::create_directory(folder);
+  WriteBytes(folder / "file", "old content, longer than the new");
+  WriteBytes(folder / "locked", "keep");
+  fs::permissions(folder / "file", fs::perms(0666));
+  fs::permissions(folder / "locked", fs::perms(0644));
+  fs::permissions(folder, fs::perms(0555));
+  int result = test::RunUnprivileged([&] {
+    if (!WriteFileAtomically(folder / "file", "new")) return 1;
+    if (WriteFileAtomically(folder / "locked", "x")) return 2;  // not writable at all
+    if (WriteFileAtomically(folder / "fresh", "x")) return 3;   // no room for new files
+    return 0;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(folder / "file"), "new");
+  EXPECT_EQ(ReadBytes(folder / "locked"), "keep");
+  EXPECT_EQ(Entries(folder), (std::set<std::string>{"file", "locked"}));
+}
+
+// A writer killed half-way leaves the old file and nothing else.
+TEST(AtomicFileTest, KilledWriterLeavesNothingBehind) {
+  TempDir dir;
+  const fs::path target = dir / "Config.dat";
+  WriteBytes(target, "old");
+  int ready[2];
+  ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PendingFile file(target);
+    std::string chunk(1 << 20, 'x');
+    if (!file.status() || ::write(file.fd(), chunk.data(), chunk.size()) < 0) ::_exit(1);
+    char c = 'r';
+    (void)::write(ready[1], &c, 1);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::close(ready[0]);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(ReadBytes(target), "old");
+  EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"Config.dat"});
+}
+
+TEST(AtomicFileTest, ReadTellsMissingFromUnreadable) {
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms(0755));
+  WriteBytes(dir / "secret", "x");
+  fs::permissions(dir / "secret", fs::perms(0600));
+  WriteBytes(dir / "open", "content");
+  fs::permissions(dir / "open", fs::perms(0644));
+  fs::create_directory(dir / "folder");
+
+  ReadResult open = ReadWholeFile(dir / "open");
+  ASSERT_TRUE(open);
+  EXPECT_EQ(open.value(), "content");
+  for (const char* name : {"missing", "missing/below"}) {
+    ReadResult r = ReadWholeFile(dir / name);
+    EXPECT_TRUE(r.missing()) << name;
+    EXPECT_NE(r.error().message.find("missing"), std::string::npos);
+  }
+  ReadResult folder = ReadWholeFile(dir / "folder");
+  ASSERT_FALSE(folder);
+  EXPECT_EQ(folder.error().code, ReadErrorCode::Unreadable);
+  int result = test::RunUnprivileged([&] {
+    ReadResult r = ReadWholeFile(dir / "secret");
+    return !r && r.error().code == ReadErrorCode::Unreadable && !r.error().message.empty() ? 0 : 1;
+  });
+  EXPECT_EQ(result, 0);
 }
 
 }  // namespace

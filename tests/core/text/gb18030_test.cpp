@@ -44,6 +44,21 @@ TEST(Gb18030Test, UndecodableInputBecomesReplacementCharacter) {
   EXPECT_FALSE(Gb18030ToUtf8(big).empty());
 }
 
+// A lone 0x80 is the euro sign, as in code page 936 (the Windows version's files);
+// as a trail byte it is part of a two-byte character.
+TEST(Gb18030Test, LoneByte80IsTheEuroSign) {
+  EXPECT_EQ(Gb18030ToUtf8("\x80"), "€");
+  EXPECT_EQ(Gb18030ToUtf8("PrintTile=\x80" "100\x80"), "PrintTile=€100€");
+  EXPECT_EQ(Gb18030ToUtf8("\x81\x80"), Gb18030ToUtf8(Utf8ToGb18030(Gb18030ToUtf8("\x81\x80"))));
+  EXPECT_NE(Gb18030ToUtf8("\x81\x80"), "\xEF\xBF\xBD€");
+}
+
+TEST(Gb18030Test, ValidUtf8ReplacesEachBadByte) {
+  EXPECT_EQ(ValidUtf8("米(m)"), "米(m)");
+  EXPECT_EQ(ValidUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_TRUE(IsValidUtf8(ValidUtf8("\xC0\x80\xED\xA0\x80\xE6\x97")));
+}
+
 }  // namespace
 }  // namespace tabulon
 

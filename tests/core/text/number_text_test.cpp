@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -90,22 +91,55 @@ TEST_F(NumberTextTest, FormatFixedAgreesWithPrintfOnRandomValues) {
   }
 }
 
-TEST_F(NumberTextTest, ParseIntReadsLikeAtoi) {
+// Within the range of int as atoi; beyond it saturating at the limit, never
+// wrapping (99999999999 is not 1215752193, 4294967296 is not 0).
+TEST_F(NumberTextTest, ParseIntReadsLikeAtoiAndSaturates) {
   const struct {
     const char* text;
     int expected;
+    bool inRange;
   } cases[] = {
-      {"254", 254},     {"  12ab", 12},  {"-7", -7},  {"+8", 8},        {"abc", 0},
-      {"", 0},          {"3.9", 3},      {"0x10", 0}, {"2147483647", 2147483647},
-      {"99999999999999999999", -1},  // saturates at LONG_MAX, then wraps to int
+      {"254", 254, true},
+      {"  12ab", 12, true},
+      {"-7", -7, true},
+      {"+8", 8, true},
+      {"abc", 0, true},
+      {"", 0, true},
+      {"3.9", 3, true},
+      {"0x10", 0, true},
+      {"2147483647", INT_MAX, true},
+      {"-2147483648", INT_MIN, true},
+      {"2147483648", INT_MAX, false},
+      {"4294967296", INT_MAX, false},
+      {"99999999999", INT_MAX, false},
+      {"-99999999999", INT_MIN, false},
+      {"99999999999999999999", INT_MAX, false},
+      {"-99999999999999999999999", INT_MIN, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ParseInt(c.text), c.expected);
-    if (std::string_view(c.text).size() < 12) {
+    if (c.inRange) {
       EXPECT_EQ(ParseInt(c.text), std::atoi(c.text));
     }
   }
+}
+
+// "nan" and "inf" are numbers to "%lf" but count as 0 in computations, as does a
+// numeral beyond the range of double.
+TEST_F(NumberTextTest, ParseFiniteNumberCountsNonFiniteAsZero) {
+  const struct {
+    const char* text;
+    double expected;
+  } cases[] = {
+      {"nan", 0},   {"-NaN(123)", 0}, {"inf", 0},     {"-Infinity", 0}, {"1e400", 0},
+      {"-1e400x", 0}, {"25.40", 25.4}, {" -3e2", -300}, {"1e308", 1e308}, {"abc", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseFiniteNumber(c.text), c.expected);
+  }
+  EXPECT_TRUE(std::isinf(ParseNumber("1e400")));  // "%lf" itself is unchanged
 }
 
 }  // namespace
