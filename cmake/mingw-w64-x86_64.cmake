@@ -27,3 +27,8 @@ find_program(TABULON_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_RO
 if(TABULON_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${TABULON_WINE})
 endif()
+
+# GCC 12 warns falsely about overlapping copies in inlined std::string
+# concatenation at -O2 (a known fault of that release); the Linux Debug build,
+# which checks the same code, does not optimise and keeps the warning.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")

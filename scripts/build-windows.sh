@@ -260,18 +260,32 @@ build_googletest() {
 }
 
 build_libexif() {
-  # Autotools: only the library folder is built and installed.
-  local s b=$cache/build/libexif
+  # The release has no generated configure script and the library needs nothing
+  # from one: its C files are compiled directly, without translations.
+  local s b=$cache/build/libexif f
   s=$(src_dir libexif)
   rm -rf "$b"
-  mkdir -p "$b"
-  (cd "$b" && "$s/configure" --host=$triplet --prefix="$prefix" --disable-shared \
-     --enable-static --disable-nls --disable-docs CFLAGS=-O2 >"$b.configure.log" 2>&1) ||
-    { tail -n 40 "$b.configure.log" >&2; return 1; }
-  (make -C "$b/libexif" -j"$jobs" >"$b.build.log" 2>&1 &&
-   make -C "$b/libexif" install >>"$b.build.log" 2>&1 &&
-   install -D -m644 "$b/libexif.pc" "$prefix/lib/pkgconfig/libexif.pc") ||
-    { tail -n 40 "$b.build.log" >&2; return 1; }
+  mkdir -p "$b/obj"
+  cat >"$b/config.h" <<'CONFIG'
+#define GETTEXT_PACKAGE "libexif-12"
+#define LOCALEDIR ""
+CONFIG
+  # What configure generates for a C99 compiler.
+  mkdir -p "$b/libexif"
+  printf '#include <stdint.h>\n' >"$b/libexif/_stdint.h"
+  for f in "$s"/libexif/*.c "$s"/libexif/*/*.c; do
+    echo "$f"
+  done | xargs -P "$jobs" -I{} sh -c \
+    'f={}; o="$0/obj/$(echo "${f#$1/}" | tr / _).o"; '"$triplet"'-gcc-posix -O2 -I"$0" -I"$1" -c "$f" -o "$o"' \
+    "$b" "$s" >"$b.build.log" 2>&1 || { tail -n 40 "$b.build.log" >&2; return 1; }
+  rm -f "$prefix/lib/libexif.a"
+  $triplet-ar rcs "$prefix/lib/libexif.a" "$b"/obj/*.o
+  mkdir -p "$prefix/include/libexif"
+  (cd "$s/libexif" && for f in exif-*.h exif.h; do
+     [ "$f" = exif-mnote-data-priv.h ] || install -m644 "$f" "$prefix/include/libexif/"
+   done)
+  install -m644 "$b/libexif/_stdint.h" "$prefix/include/libexif/"
+  write_pc libexif "${SRC_VERSION[libexif]}" "-lexif" ""
 }
 
 # write_pc NAME VERSION LIBS REQUIRES
@@ -314,3 +328,63 @@ build_libs() {
 fetch_sources
 build_libs
 log "libraries ready in $cache"
+
+# --- the project ----------------------------------------------------------------------
+build=$root/build-windows
+cmake -S "$root" -B "$build" -G Ninja -Wno-dev \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DTABULON_MINGW_PREFIX="$prefix" \
+  -DCMAKE_BUILD_TYPE=Release -DTABULON_BUILD_GUI=OFF -DTABULON_PDF=OFF \
+  -DTABULON_BUILD_BENCH=OFF -DTABULON_BUILD_TESTS=ON -DPKG_CONFIG_ARGN=--static >/dev/null
+cmake --build "$build" --parallel "$jobs"
+[ "$run_tests" = 1 ] || exit 0
+
+# --- tests under wine ---------------------------------------------------------------
+# The prefix lives in the cache; wineboot sets it up once, quietly, without a display.
+export WINEPREFIX=$cache_root/wineprefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY
+wine=/usr/lib/wine/wine64
+if [ ! -e "$WINEPREFIX/system.reg" ]; then
+  log "initialising the wine prefix"
+  wineboot -i >/dev/null 2>&1 || true
+fi
+wineserver -p 60 >/dev/null 2>&1 || true  # one server for all the runs below
+
+log "running the tests under wine"
+(cd "$build" && ctest --output-on-failure --timeout 600 --parallel "$jobs")
+
+# ambrel end to end: the registry as "reg" shows it, before, after AddReg and after
+# DelReg; a second DelReg finds nothing.
+log "ambrel under wine"
+ambrel=$build/bin/ambrel.exe
+key='HKCR\Directory\shell\tabulon'
+registry_text() {  # a key (default: ours) as a .reg export, UTF-8, or nothing when missing
+  local out=$build/ambrel-export.reg key=${1:-$key}
+  rm -f "$out"
+  # Drive Z: is the host's root in a wine prefix.
+  if "$wine" reg export "$key" "Z:${out//\//\\}" /y >/dev/null 2>&1; then
+    iconv -f UTF-16 -t UTF-8 "$out" | tr -d '\r'
+  fi
+}
+fail() { echo "build-windows: ambrel: $*" >&2; exit 1; }
+[ -z "$(registry_text)" ] || "$wine" "$ambrel" DelReg >/dev/null
+before=$(registry_text 'HKCR\Directory')
+program='D:\工具\Tabulon.exe'
+"$wine" "$ambrel" "AddReg-$program" >/dev/null || fail "AddReg did not exit with 0"
+added=$(registry_text)
+expected_caption='@="用Orvane尺寸统计工具扫描..."'
+expected_command='@="\"D:\\工具\\Tabulon.exe\" \"%1\""'
+grep -qxF "$expected_caption" <<<"$added" || fail "caption missing after AddReg: $added"
+grep -qxF '[HKEY_CLASSES_ROOT\Directory\shell\tabulon\command]' <<<"$added" ||
+  fail "command key missing after AddReg: $added"
+grep -qxF "$expected_command" <<<"$added" || fail "command value wrong after AddReg: $added"
+out=$("$wine" "$ambrel" DelReg | tr -d '\r') || fail "DelReg did not exit with 0"
+[ -z "$out" ] || fail "first DelReg printed: $out"
+[ -z "$(registry_text)" ] || fail "the key is still there after DelReg"
+[ "$(registry_text 'HKCR\Directory')" = "$before" ] ||
+  fail "HKEY_CLASSES_ROOT\\Directory differs from before AddReg"
+out=$("$wine" "$ambrel" DelReg | tr -d '\r')
+[ "$out" = "Key not found." ] || fail "second DelReg printed '$out', not 'Key not found.'"
+log "ambrel: AddReg and DelReg leave the registry as it was"
+log "done"

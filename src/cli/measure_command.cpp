@@ -1,5 +1,4 @@
 // tabulon-cli measure [--format tsv|json] FILE...
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/output_text.h"
 #include "core/measure/measure_picture.h"
+#include "core/scan/folder_reader.h"
 #include "core/text/atomic_file.h"
 #include "core/text/number_text.h"
 
@@ -26,9 +26,10 @@ const char kUsage[] =
 
 // Why a file could not be measured, in a few words.
 std::string FailureReason(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return ErrnoText(errno);
-  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  EntryType type = EntryType::kOther;
+  int error = 0;
+  if (!FollowPath(path, type, error)) return ErrnoText(error);
+  if (type != EntryType::kFile) return "not a regular file";
   return "not a picture that can be measured";
 }
 

@@ -1,12 +1,7 @@
 #include "core/measure/file_source.h"
 
-#include <cerrno>
 #include <algorithm>
 #include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tabulon {
 namespace {
@@ -16,18 +11,6 @@ namespace {
 // continues the previous one fetches a larger block: the header goes on there.
 constexpr std::uint64_t kPage = 4096;
 constexpr std::uint64_t kSequentialBlock = 16384;
-
-bool ReadFully(int fd, char* out, std::size_t length, std::uint64_t offset) {
-  while (length > 0) {
-    ssize_t got = ::pread(fd, out, length, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    out += got;
-    length -= static_cast<std::size_t>(got);
-    offset += static_cast<std::uint64_t>(got);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -40,25 +23,14 @@ FileSource::FileSource(std::string_view bytes)
   fetched_ = first;
 }
 
-FileSource::~FileSource() {
-  if (fd_ >= 0) ::close(fd_);
-}
+FileSource::~FileSource() = default;
 
 bool FileSource::Open(const std::filesystem::path& path) {
-  // O_NONBLOCK keeps open() itself from waiting on a FIFO without a writer;
-  // fstat then refuses everything that is not a regular file.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
-    ::close(fd);
-    return false;
-  }
-  fd_ = fd;
-  size_ = static_cast<std::uint64_t>(st.st_size);
+  if (!file_.Open(path)) return false;
+  size_ = file_.size();
   std::size_t first = size_ < kFirstBlock ? static_cast<std::size_t>(size_) : kFirstBlock;
   first_.resize(first);
-  if (!ReadFully(fd_, first_.data(), first, 0)) {
+  if (!file_.ReadFully(0, first, first_.data())) {
     // The file shrank under us, or a read error: treat it as unreadable.
     first_.clear();
     size_ = 0;
@@ -103,7 +75,7 @@ bool FileSource::Fill(std::uint64_t offset, std::size_t length) {
   window_offset_ = begin;
   if (memory_) {
     std::copy(memory_ + begin, memory_ + end, window_.data());
-  } else if (!ReadFully(fd_, window_.data(), count, begin)) {
+  } else if (!file_.ReadFully(begin, count, window_.data())) {
     window_.clear();
     return false;
   }

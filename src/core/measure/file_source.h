@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text/regular_file.h"
+
 namespace tabulon {
 
 class FileSource {
@@ -44,7 +46,7 @@ class FileSource {
  private:
   bool Fill(std::uint64_t offset, std::size_t length);
 
-  int fd_ = -1;
+  RegularFile file_;
   const char* memory_ = nullptr;  // set for in-memory sources
   std::uint64_t size_ = 0;
   std::vector<char> first_;   // the first block

@@ -1,8 +1,5 @@
 #include "core/scan/folder_walker.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -13,15 +10,6 @@
 
 namespace tabulon {
 namespace {
-
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
-
-bool IsDotOrDotDot(const char* name) {
-  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
 
 }  // namespace
 
@@ -39,9 +27,10 @@ WalkResult FolderWalker::Walk(const FileCallback& onFile, const std::atomic<bool
   rootPrefix_ = ScanRootPrefix(root);
   std::vector<Entry> entries;
   FolderId id{};
-  if (!ListFolder(root, entries, id)) {
+  int error = 0;
+  if (!ListFolder(root, entries, id, error)) {
     result_.rootReadable = false;
-    result_.rootError = errno;
+    result_.rootError = error;
     return result_;
   }
   walking_.push_back(id);
@@ -51,27 +40,20 @@ WalkResult FolderWalker::Walk(const FileCallback& onFile, const std::atomic<bool
 }
 
 bool FolderWalker::ListFolder(const std::string& folder, std::vector<Entry>& entries,
-                              FolderId& id) {
+                              FolderId& id, int& error) {
   entries.clear();
-  // opendir opens with O_DIRECTORY and O_NONBLOCK: a pipe fails at once.
-  DirHandle dir(::opendir(folder.c_str()));
-  if (!dir) return false;
-  struct stat st {};
-  if (::fstat(::dirfd(dir.get()), &st) != 0) return false;
-  id = FolderId{st.st_dev, st.st_ino};
+  FolderReader reader;
+  if (!reader.Open(folder)) {
+    error = reader.error();
+    return false;
+  }
+  id = reader.id();
   // A folder that leads back into the walk is neither listed nor counted.
   if (IsBeingWalked(id)) return true;
 
-  for (;;) {
-    errno = 0;
-    const dirent* ent = ::readdir(dir.get());
-    if (!ent) {
-      if (errno != 0) ++result_.unreadableFolders;  // keep what was read
-      break;
-    }
-    if (IsDotOrDotDot(ent->d_name)) continue;
-    entries.push_back(Entry{ent->d_name, ent->d_type});
-  }
+  Entry entry;
+  while (reader.Next(entry.name, entry.type)) entries.push_back(entry);
+  if (reader.error() != 0) ++result_.unreadableFolders;  // keep what was read
   std::sort(entries.begin(), entries.end(),
             [](const Entry& a, const Entry& b) { return NaturalLess(a.name, b.name); });
   return true;
@@ -86,14 +68,15 @@ void FolderWalker::WalkFolder(const std::string& folder, std::vector<Entry>& ent
       return;
     }
     std::string path = JoinPath(folder, entry.name);
-    bool isFolder = entry.type == DT_DIR;
-    bool isRegular = entry.type == DT_REG;
-    if (entry.type == DT_LNK || entry.type == DT_UNKNOWN) {
-      struct stat st {};
-      if (::stat(path.c_str(), &st) == 0) {
-        isFolder = S_ISDIR(st.st_mode);
-        isRegular = S_ISREG(st.st_mode);
-      } else if (errno != ENOENT && options_.subfolders) {
+    bool isFolder = entry.type == EntryType::kFolder;
+    bool isRegular = entry.type == EntryType::kFile;
+    if (entry.type == EntryType::kLink || entry.type == EntryType::kUnknown) {
+      EntryType followed = EntryType::kOther;
+      int error = 0;
+      if (FollowPath(path, followed, error)) {
+        isFolder = followed == EntryType::kFolder;
+        isRegular = followed == EntryType::kFile;
+      } else if (error != ENOENT && options_.subfolders) {
         // A link that cannot be followed for another reason than a missing
         // target (a loop, a file in the middle of its path, no permission) may
         // well lead to a folder: reported, not passed off as a complete scan.
@@ -105,7 +88,8 @@ void FolderWalker::WalkFolder(const std::string& folder, std::vector<Entry>& ent
     if (isFolder) {
       if (!options_.subfolders) continue;
       FolderId id{};
-      if (!ListFolder(path, children, id)) {
+      int error = 0;
+      if (!ListFolder(path, children, id, error)) {
         ++result_.unreadableFolders;
         continue;
       }
@@ -126,7 +110,7 @@ void FolderWalker::WalkFolder(const std::string& folder, std::vector<Entry>& ent
 
 bool FolderWalker::IsBeingWalked(const FolderId& id) const {
   return std::any_of(walking_.begin(), walking_.end(), [&](const FolderId& w) {
-    return w.dev == id.dev && w.ino == id.ino;
+    return w == id;
   });
 }
 

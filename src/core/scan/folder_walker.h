@@ -3,13 +3,13 @@
 // name order, subfolders entered where they are met. Names and paths are raw
 // bytes; nothing is lost for names that are not UTF-8.
 
-#include <sys/types.h>
-
 #include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "core/scan/folder_reader.h"
 
 namespace tabulon {
 
@@ -28,7 +28,7 @@ struct WalkOptions {
 
 struct WalkResult {
   bool rootReadable = true;
-  int rootError = 0;                 // errno when the root could not be listed
+  int rootError = 0;                 // errno value when the root could not be listed
   std::size_t filesSeen = 0;         // entries that are not folders, of any kind
   std::size_t unreadableFolders = 0; // folders inside the tree that could not be listed
   bool cancelled = false;
@@ -47,19 +47,16 @@ class FolderWalker {
                   std::atomic<std::size_t>* filesSeen = nullptr);
 
  private:
-  struct FolderId {
-    dev_t dev;
-    ino_t ino;
-  };
   struct Entry {
     std::string name;
-    unsigned char type;  // d_type
+    EntryType type;
   };
 
-  // Lists the folder into entries, sorted; false with errno when it cannot be
-  // opened. A read error after opening keeps what was read and counts the
+  // Lists the folder into entries, sorted; false with error (an errno value)
+  // when it cannot be opened. A read error after opening keeps what was read and counts the
   // folder as unreadable.
-  bool ListFolder(const std::string& folder, std::vector<Entry>& entries, FolderId& id);
+  bool ListFolder(const std::string& folder, std::vector<Entry>& entries, FolderId& id,
+                  int& error);
   void WalkFolder(const std::string& folder, std::vector<Entry>& entries);
   bool IsBeingWalked(const FolderId& id) const;
   bool Cancelled() const;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "core/scan/scan_paths.h"
+#include "core/text/path_text.h"
 #include "support/picture_writer.h"
 #include "support/temp_dir.h"
 
@@ -61,6 +62,7 @@ std::vector<std::string> Names(const std::vector<Row>& rows) {
   return names;
 }
 
+#ifndef _WIN32
 // Runs the scan on a thread of its own: a scan that blocks fails the test
 // instead of hanging it.
 Scan RunScanWithDeadline(const std::string& folder, bool subfolders, unsigned threads) {
@@ -73,6 +75,7 @@ Scan RunScanWithDeadline(const std::string& folder, bool subfolders, unsigned th
   }
   return future.get();
 }
+#endif
 
 // The order1 tree: pictures, things that are not pictures, and a subfolder.
 //   order1/IMG_10.png  IMG_2.jpg  a.gif  notes.txt  fake.png  broken.jpg
@@ -81,7 +84,7 @@ Scan RunScanWithDeadline(const std::string& folder, bool subfolders, unsigned th
 class OrderTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = (dir_ / "order1").string();
+    root_ = PathText(dir_ / "order1");
     fs::create_directories(root_ + "/small");
     fs::create_directories(root_ + "/Small2");
     WriteBytes(root_ + "/IMG_10.png", test::MakePng({.width = 10, .height = 11}));
@@ -104,17 +107,19 @@ class OrderTree : public ::testing::Test {
 };
 
 TEST_F(OrderTree, RowsLabelsPathsAndOrder) {
-  const std::string prefix = dir_.path().string() + "/";
+  // Labels and paths follow the platform: "order1\\small" on Windows.
+  const std::string sep(1, PathSeparator());
   for (unsigned threads : {1u, 2u, 0u}) {
     SCOPED_TRACE(threads);
     Scan with = RunScan(root_, true, threads);
     EXPECT_EQ(Names(with.rows),
               (std::vector<std::string>{"order1|a.gif", "order1|IMG_2.jpg", "order1|IMG_10.png",
-                                        "order1/small|b.bmp", "order1/Small2|c.gif"}));
+                                        "order1" + sep + "small|b.bmp",
+                                        "order1" + sep + "Small2|c.gif"}));
     ASSERT_EQ(with.rows.size(), 5u);
     EXPECT_EQ(with.rows[0].folder, root_);
-    EXPECT_EQ(with.rows[3].folder, root_ + "/small");
-    EXPECT_EQ(with.rows[4].folder, root_ + "/Small2");
+    EXPECT_EQ(with.rows[3].folder, root_ + sep + "small");
+    EXPECT_EQ(with.rows[4].folder, root_ + sep + "Small2");
     // Each row carries its own file's measurement.
     EXPECT_EQ(with.rows[1].pixelWidth, 20);
     EXPECT_EQ(with.rows[1].resolution, 300);
@@ -134,6 +139,7 @@ TEST_F(OrderTree, RowsLabelsPathsAndOrder) {
 
     // A trailing slash names the same folder.
     EXPECT_EQ(RunScan(root_ + "/", true, threads).rows, with.rows);
+    EXPECT_EQ(RunScan(root_ + sep + sep, true, threads).rows, with.rows);
   }
 }
 
@@ -211,6 +217,8 @@ TEST(ScanJobTest, PoolGivesTheRowsOfOneThread) {
   }
 }
 
+#ifndef _WIN32
+// FIFOs, devices, symbolic links, raw byte names and folder modes are POSIX matters.
 TEST(ScanJobTest, PipesAndOtherNonFilesNeverBlock) {
   TempDir dir;
   std::string root = dir.path().string();
@@ -231,7 +239,10 @@ TEST(ScanJobTest, PipesAndOtherNonFilesNeverBlock) {
     EXPECT_EQ(scan.result.unreadableFolders, 0u);
   }
 }
+#endif
 
+#ifndef _WIN32
+// FIFOs, devices, symbolic links, raw byte names and folder modes are POSIX matters.
 TEST(ScanJobTest, LinkCyclesEndAndOtherFolderLinksAreFollowed) {
   TempDir dir;
   std::string root = (dir / "top").string();
@@ -249,7 +260,10 @@ TEST(ScanJobTest, LinkCyclesEndAndOtherFolderLinksAreFollowed) {
   EXPECT_EQ(scan.rows[0].folder, root + "/alias/inner");
   EXPECT_EQ(scan.result.unreadableFolders, 0u);
 }
+#endif
 
+#ifndef _WIN32
+// FIFOs, devices, symbolic links, raw byte names and folder modes are POSIX matters.
 TEST(ScanJobTest, NonUtf8NameIsMeasuredAndItsRowNamesTheFile) {
   TempDir dir;
   const std::string gbkFolder = "\xb6\xa9\xb5\xa5";  // GBK for an order folder
@@ -265,7 +279,9 @@ TEST(ScanJobTest, NonUtf8NameIsMeasuredAndItsRowNamesTheFile) {
   EXPECT_EQ(scan.rows[0].pixelHeight, 34);
   EXPECT_EQ(test::ReadBytes(JoinPath(scan.rows[0].folder, scan.rows[0].name)), bytes);
 }
+#endif
 
+#ifndef _WIN32
 // A folder nested so deep that its path is longer than the system takes.
 std::string MakeTooDeepFolder(const std::string& parent) {
   int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY);
@@ -284,6 +300,10 @@ std::string MakeTooDeepFolder(const std::string& parent) {
 
 // Folders root cannot read either: through a link whose path passes a file,
 // through a loop of links, and past the length of a path.
+#endif
+
+#ifndef _WIN32
+// FIFOs, devices, symbolic links, raw byte names and folder modes are POSIX matters.
 TEST(ScanJobTest, UnreadableSubfoldersAreCounted) {
   TempDir dir;
   std::string root = dir.path().string();
@@ -302,6 +322,7 @@ TEST(ScanJobTest, UnreadableSubfoldersAreCounted) {
   // Without subfolders nothing is entered, so nothing is missed.
   EXPECT_EQ(RunScan(root, false, 2).result.unreadableFolders, 0u);
 }
+#endif
 
 }  // namespace
 }  // namespace tabulon

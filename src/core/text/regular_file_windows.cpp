@@ -1,0 +1,83 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "core/text/regular_file.h"
+#include "core/text/wide_text_windows.h"
+
+namespace tabulon {
+
+namespace {
+HANDLE AsHandle(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+}  // namespace
+
+RegularFile::~RegularFile() {
+  if (is_open()) ::CloseHandle(AsHandle(handle_));
+}
+
+bool RegularFile::Open(const std::filesystem::path& path) {
+  // A folder does not open without backup semantics; pipes and devices open but
+  // are not disk files.
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD code = ::GetLastError();
+    // A folder refuses a plain open with "access denied".
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    error_ = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                 ? EISDIR
+                 : ErrnoFromWindowsError(code);
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  LARGE_INTEGER size{};
+  if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !::GetFileSizeEx(file, &size) ||
+      size.QuadPart < 0) {
+    error_ = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EISDIR : EINVAL;
+    ::CloseHandle(file);
+    return false;
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+  size_ = static_cast<std::uint64_t>(size.QuadPart);
+  return true;
+}
+
+bool RegularFile::ReadFully(std::uint64_t offset, std::size_t length, char* out) const {
+  while (length > 0) {
+    // A positioned read: the offset travels in the OVERLAPPED of a synchronous handle.
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
+    DWORD got = 0;
+    if (!::ReadFile(AsHandle(handle_), out, want, &got, &at) || got == 0) {
+      error_ = got == 0 && ::GetLastError() == ERROR_HANDLE_EOF ? EIO
+                                                                : ErrnoFromWindowsError(::GetLastError());
+      return false;
+    }
+    out += got;
+    length -= got;
+    offset += got;
+  }
+  return true;
+}
+
+long long RegularFile::ReadSome(std::uint64_t offset, std::size_t length, char* out) const {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
+  DWORD got = 0;
+  if (!::ReadFile(AsHandle(handle_), out, want, &got, &at)) {
+    // Reading at or past the end fails with this code on a synchronous handle.
+    if (::GetLastError() == ERROR_HANDLE_EOF) return 0;
+    error_ = ErrnoFromWindowsError(::GetLastError());
+    return -1;
+  }
+  return got;
+}
+
+}  // namespace tabulon
