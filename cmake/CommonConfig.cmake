@@ -1,7 +1,7 @@
 # Warnings and defines shared by every target of the project.
 add_library(tabulon_common INTERFACE)
 target_compile_options(tabulon_common INTERFACE
-  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic>
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wold-style-cast>
   $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wshadow=local>
   $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>)
 target_include_directories(tabulon_common INTERFACE ${PROJECT_SOURCE_DIR}/src)

@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (ours != 1) __builtin_trap();
 
   std::string removed;
-  if (RemoveUcaAction(added, kActionId, removed) != UcaRemoval::kRemoved) __builtin_trap();
+  if (RemoveUcaAction(added, kActionId, removed) != UcaRemoval::Removed) __builtin_trap();
   if (!had_ours && removed != bytes) __builtin_trap();
   std::string again;
-  if (RemoveUcaAction(removed, kActionId, again) != UcaRemoval::kNotFound) __builtin_trap();
+  if (RemoveUcaAction(removed, kActionId, again) != UcaRemoval::NotFound) __builtin_trap();
   return 0;
 }

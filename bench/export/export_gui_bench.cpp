@@ -1,37 +1,34 @@
-// Reading a 100,000-row result list into the export input, as the export menu
-// commands do before writing: the real model and list, offscreen.
+// Building the export input of a 100,000-row table as the export menu commands
+// do before writing: from the state's table and stored column widths, offscreen.
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-#include "gui/export/export_source.h"
-#include "gui/mainwnd/result_list.h"
+#include "core/export/export_from_table.h"
 #include "gui/mainwnd/result_table_model.h"
+#include "gui/state/main_state.h"
+#include "table/bench_rows.h"
 
 namespace tabulon {
 namespace {
 
-constexpr int kRows = 100000;
-
-void BM_BuildExportTableFromList(benchmark::State& state) {
-  ResultTableModel model;
-  for (int r = 0; r < kRows; ++r)
-    model.AddPictureRow("2026-12-12 客户照片", "IMG_" + std::to_string(100000 + r) + ".jpg",
-                        "/home/shop/orders/2026-12-12 客户照片", 25.4, 38.1, 3000, 4500, 300, "50.00");
-  model.FinishBatch(MergeMode::None);
-  CResultList view;
-  view.setModel(&model);
+void BM_BuildExportTableFromState(benchmark::State& state) {
+  QTemporaryDir settings;
+  MainState main(std::filesystem::path(settings.path().toStdString()));
+  bench::AppendBenchRows(main.model());
+  main.FinishBatch();
+  main.SetCustomerName(QStringLiteral("照相馆"));
   for (auto _ : state) {
-    ExportTable t = BuildExportTable(view, {QStringLiteral("100000"), QStringLiteral("9680.0000"),
-                                            QStringLiteral("484000.00")},
-                                     QStringLiteral("照相馆"));
+    ExportTable t = ExportTableFromResultTable(main.table(), main.settings().columnWidths,
+                                               main.customerName().toStdString());
     benchmark::DoNotOptimize(t);
   }
-  state.counters["rows"] = kRows;
+  state.counters["rows"] = bench::kRows;
 }
-BENCHMARK(BM_BuildExportTableFromList)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildExportTableFromState)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace tabulon

@@ -19,6 +19,7 @@
 #include "gui/mainwnd/main_dlg.h"
 #include "gui/mainwnd/result_table_model.h"
 #include "gui/pages/scan_page_dlg.h"
+#include "gui/state/main_state.h"
 #include "scan/scan_corpus.h"
 #include "support/temp_dir.h"
 
@@ -57,7 +58,7 @@ void BM_GuiScan(benchmark::State& state) {
     loop.exec();
     ticker.stop();
 
-    if (window.model()->table().rowCount() != corpus.counts.pictures) {
+    if (window.state().table().rowCount() != corpus.counts.pictures) {
       state.SkipWithError("the scan missed pictures");
       return;
     }

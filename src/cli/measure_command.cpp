@@ -1,6 +1,5 @@
 // tabulon-cli measure [--format tsv|json] FILE...
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,14 +7,12 @@
 #include "cli/commands.h"
 #include "cli/output_text.h"
 #include "core/measure/measure_picture.h"
-#include "core/scan/folder_reader.h"
-#include "core/text/atomic_file.h"
 #include "core/text/number_text.h"
 
 namespace tabulon::cli {
 namespace {
 
-enum class Format { kTsv, kJson };
+enum class Format { Tsv, Json };
 
 const char kUsage[] =
     "Usage: tabulon-cli measure [--format tsv|json] FILE...\n"
@@ -24,20 +21,13 @@ const char kUsage[] =
     "not UTF-8 are escaped (tsv: \\xHH; json: \\udcHH as with surrogateescape).\n"
     "Exit status: 0 all measured, 1 some not, 2 bad usage.\n";
 
-// Why a file could not be measured, in a few words.
-std::string FailureReason(const std::string& path) {
-  EntryType type = EntryType::kOther;
-  int error = 0;
-  if (!FollowPath(path, type, error)) return ErrnoText(error);
-  if (type != EntryType::kFile) return "not a regular file";
-  return "not a picture that can be measured";
-}
-
-std::string TsvLine(const std::string& path, bool ok, const PictureInfo& info) {
+std::string TsvLine(const std::string& path, const MeasureResult& result) {
+  const bool ok = result.ok;
+  const PictureInfo& info = result.info;
   std::string line = EscapeTsvField(path);
   if (!ok) {
     line += "\tfail\t";
-    line += EscapeTsvField(FailureReason(path));
+    line += EscapeTsvField(result.error.Message());
   } else {
     line += "\tok\t";
     line += FormatFixed(info.pixelWidth, 0);
@@ -56,12 +46,14 @@ std::string TsvLine(const std::string& path, bool ok, const PictureInfo& info) {
   return line;
 }
 
-std::string JsonLine(const std::string& path, bool ok, const PictureInfo& info) {
+std::string JsonLine(const std::string& path, const MeasureResult& result) {
+  const bool ok = result.ok;
+  const PictureInfo& info = result.info;
   std::string line = "{\"path\":";
   line += JsonString(path);
   if (!ok) {
     line += ",\"ok\":false,\"error\":";
-    line += JsonString(FailureReason(path));
+    line += JsonString(result.error.Message());
   } else {
     auto field = [&line](const char* name, double value) {
       line += ",\"";
@@ -89,7 +81,7 @@ int UsageError(const std::string& message) {
 }  // namespace
 
 int RunMeasureCommand(const std::vector<std::string>& args) {
-  Format format = Format::kTsv;
+  Format format = Format::Tsv;
   std::vector<std::string> files;
   bool options = true;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -108,9 +100,9 @@ int RunMeasureCommand(const std::vector<std::string>& args) {
         value = a.substr(9);
       }
       if (value == "tsv") {
-        format = Format::kTsv;
+        format = Format::Tsv;
       } else if (value == "json") {
-        format = Format::kJson;
+        format = Format::Json;
       } else {
         std::string message = "unknown format '";
         message += value;
@@ -130,10 +122,9 @@ int RunMeasureCommand(const std::vector<std::string>& args) {
 
   bool allOk = true;
   for (const std::string& path : files) {
-    PictureInfo info;
-    bool ok = MeasurePicture(path, info);
-    allOk = allOk && ok;
-    std::string line = format == Format::kJson ? JsonLine(path, ok, info) : TsvLine(path, ok, info);
+    const MeasureResult result = MeasurePicture(path);
+    allOk = allOk && result.ok;
+    std::string line = format == Format::Json ? JsonLine(path, result) : TsvLine(path, result);
     std::fwrite(line.data(), 1, line.size(), stdout);
   }
   if (std::fflush(stdout) != 0) {

@@ -12,6 +12,7 @@
 #include "core/export/text_export.h"
 #include "core/scan/scan_job.h"
 #include "core/settings/app_settings.h"
+#include "core/settings/table_settings.h"
 #include "core/settings/profile_file.h"
 #include "core/settings/settings_dir.h"
 #include "core/table/result_columns.h"
@@ -39,7 +40,7 @@ const char kUsage[] =
     "Exit status: 0 done, 1 the folder cannot be read or the output not written,\n"
     "2 bad usage.\n";
 
-enum class Format { kTable, kJson, kText, kWorkbook, kPdf };
+enum class Format { Table, Json, Text, Workbook, Pdf };
 
 struct Options {
   std::string folder;
@@ -48,7 +49,7 @@ struct Options {
   std::optional<DisplayUnit> unit;
   std::optional<int> areaDecimals, amountDecimals;
   std::optional<MergeMode> merge;
-  Format format = Format::kTable;
+  Format format = Format::Table;
   std::string customer;
   std::string output;
   PdfPage page;
@@ -102,9 +103,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
     } else if (options && (a == "--area-decimals" || a == "--amount-decimals")) {
       bool area = a == "--area-decimals";
       int n = 0;
-      if (!value(v) || !ParseBoundedInt(v, 0, area ? 6 : 2, n)) {
-        return UsageError(a + (area ? " needs a number from 0 to 6" : " needs a number from 0 to 2"));
-      }
+      const int max = area ? kAreaDecimalsMax : kAmountDecimalsMax;
+      if (!value(v) || !ParseBoundedInt(v, 0, max, n))
+        return UsageError(a + " needs a number from 0 to " + std::to_string(max));
       (area ? o.areaDecimals : o.amountDecimals) = n;
     } else if (options && a == "--merge") {
       if (!value(v)) return UsageError("--merge needs a value");
@@ -114,11 +115,11 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
       else return UsageError("unknown merge mode '" + v + "'");
     } else if (options && a == "--format") {
       if (!value(v)) return UsageError("--format needs a value");
-      if (v == "table") o.format = Format::kTable;
-      else if (v == "json") o.format = Format::kJson;
-      else if (v == "txt") o.format = Format::kText;
-      else if (v == "xlsx") o.format = Format::kWorkbook;
-      else if (v == "pdf") o.format = Format::kPdf;
+      if (v == "table") o.format = Format::Table;
+      else if (v == "json") o.format = Format::Json;
+      else if (v == "txt") o.format = Format::Text;
+      else if (v == "xlsx") o.format = Format::Workbook;
+      else if (v == "pdf") o.format = Format::Pdf;
       else return UsageError("unknown format '" + v + "'");
     } else if (options && a == "--customer") {
       if (!value(o.customer)) return UsageError("--customer needs a name");
@@ -138,20 +139,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
     }
   }
   if (!haveFolder || o.folder.empty()) return UsageError("no folder given");
-  if (o.format == Format::kWorkbook && o.output.empty()) return UsageError("xlsx needs --output FILE");
-  if (o.format == Format::kPdf && o.output.empty()) return UsageError("pdf needs --output FILE");
+  if (o.format == Format::Workbook && o.output.empty()) return UsageError("xlsx needs --output FILE");
+  if (o.format == Format::Pdf && o.output.empty()) return UsageError("pdf needs --output FILE");
   return std::nullopt;
-}
-
-// The unit price as the scan page takes it from its box: at most 49 characters.
-std::string UnitPriceText(const std::string& price) {
-  constexpr int kChars = 49;
-  int chars = 0;
-  for (std::size_t i = 0; i < price.size(); ++i) {
-    bool lead = (static_cast<unsigned char>(price[i]) & 0xC0) != 0x80;
-    if (lead && ++chars > kChars) return price.substr(0, i);
-  }
-  return price;
 }
 
 std::string TableText(const ResultTable& table) {
@@ -210,15 +200,15 @@ int RunScanCommand(const std::vector<std::string>& args) {
   if (std::optional<int> status = ParseOptions(args, o)) return *status;
 
   MainSettings settings = LoadMainSettings(ProfileFile(SettingsDir(ExecutableDir()) / kConfigFileName));
+  settings.unit = o.unit.value_or(settings.unit);
+  settings.areaDecimals = o.areaDecimals.value_or(settings.areaDecimals);
+  settings.amountDecimals = o.amountDecimals.value_or(settings.amountDecimals);
   ResultTable table;
-  table.SetUnit(o.unit.value_or(settings.unit));
-  table.SetAreaDecimals(o.areaDecimals.value_or(settings.areaDecimals));
-  table.SetAmountDecimals(o.amountDecimals.value_or(settings.amountDecimals));
-  table.SetAlertColor(settings.alertColor);
-  table.SetAlertResolution(settings.alertResolution);
-  MergeMode merge = o.merge.value_or(MergeModeFromOptions(settings.mergeSameSize, settings.mergeSameFolder));
+  ApplyTableSettings(table, settings);
+  MergeMode merge = o.merge.value_or(MergeModeOf(settings));
 
-  const std::string price = UnitPriceText(o.price);
+  // The unit price as the scan page takes it from its box.
+  const std::string price = UnitPriceForNewRows(o.price);
   ScanJob job(ScanParameters{o.folder, o.subfolders, 0});
   ScanResult result = job.Run([&](ScannedPicture&& p) {
     table.AddPictureRow(std::move(p.folderLabel), std::move(p.fileName), std::move(p.folderPath),
@@ -237,16 +227,16 @@ int RunScanCommand(const std::vector<std::string>& args) {
   table.FinishBatch(merge);
 
   // The exports take the columns the window shows, as the window's export does.
-  if (o.format == Format::kText || o.format == Format::kWorkbook || o.format == Format::kPdf) {
+  if (o.format == Format::Text || o.format == Format::Workbook || o.format == Format::Pdf) {
     ExportTable exported = ExportTableFromResultTable(table, settings.columnWidths, o.customer);
-    if (o.format == Format::kPdf) return WriteScanPdf(exported, settings, o.page, o.output);
-    if (o.format == Format::kText && o.output.empty()) {
+    if (o.format == Format::Pdf) return WriteScanPdf(exported, settings, o.page, o.output);
+    if (o.format == Format::Text && o.output.empty()) {
       std::string bytes = BuildTextExport(exported);
       std::fwrite(bytes.data(), 1, bytes.size(), stdout);
       return std::fflush(stdout) == 0 ? kExitOk : kExitSomeFailed;
     }
     ExcelExportReport report;
-    Status written = o.format == Format::kText ? ExportText(exported, o.output)
+    Status written = o.format == Format::Text ? ExportText(exported, o.output)
                                                : ExportExcel(exported, o.output, report);
     if (!written) {
       std::fprintf(stderr, "tabulon-cli scan: %s\n", EscapeTsvField(written.message).c_str());
@@ -259,7 +249,7 @@ int RunScanCommand(const std::vector<std::string>& args) {
     return kExitOk;
   }
 
-  std::string text = o.format == Format::kJson ? JsonText(table) : TableText(table);
+  std::string text = o.format == Format::Json ? JsonText(table) : TableText(table);
   if (o.output.empty()) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? kExitOk : kExitSomeFailed;

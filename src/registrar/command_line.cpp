@@ -23,9 +23,9 @@ RegistrarCommand ParseRegistrarCommand(std::string_view text) {
     command.path = std::string(text.substr(dash + 1));
   }
   if (EqualsIgnoringCase(word, "AddReg")) {
-    command.action = RegistrarAction::kAdd;
+    command.action = RegistrarAction::Add;
   } else if (EqualsIgnoringCase(word, "DelReg")) {
-    command.action = RegistrarAction::kRemove;
+    command.action = RegistrarAction::Remove;
   } else {
     command.path.clear();
   }

@@ -7,10 +7,10 @@
 
 namespace tabulon::registrar {
 
-enum class RegistrarAction { kNone, kAdd, kRemove };
+enum class RegistrarAction { None, Add, Remove };
 
 struct RegistrarCommand {
-  RegistrarAction action = RegistrarAction::kNone;
+  RegistrarAction action = RegistrarAction::None;
   std::string path;  // text after the first "-"; may itself hold "-"
 };
 

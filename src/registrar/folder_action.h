@@ -8,7 +8,7 @@
 
 namespace tabulon::registrar {
 
-// The menu caption, exactly as the Windows shell entry shows it.
+// The menu caption, exactly as the Windows version of Tabulon shows it in the shell.
 inline constexpr std::string_view kCaption = "用Orvane尺寸统计工具扫描...";
 // Name of our service menu and Nemo action files, and our Thunar action's id.
 inline constexpr std::string_view kActionId = "tabulon-scan-folder";

@@ -48,19 +48,19 @@ Status WriteOwnFile(const OwnFile& file) {
 RemoveOutcome RemoveOwnFile(const fs::path& path, std::ostream& err) {
   std::error_code ec;
   fs::file_status st = fs::symlink_status(path, ec);
-  if (ec || !fs::is_regular_file(st)) return RemoveOutcome::kNothingFound;
+  if (ec || !fs::is_regular_file(st)) return RemoveOutcome::NothingFound;
   ReadResult read = ReadWholeFile(path);
   if (!read) {
     err << "ambrel: " << read.error().message << '\n';
-    return RemoveOutcome::kFailed;
+    return RemoveOutcome::Failed;
   }
   const std::string& content = read.value();
-  if (content.find(kOwnerMark) == std::string::npos) return RemoveOutcome::kNothingFound;
+  if (content.find(kOwnerMark) == std::string::npos) return RemoveOutcome::NothingFound;
   if (!fs::remove(path, ec) || ec) {
     err << "ambrel: " << path.string() << ": " << (ec ? ec.message() : "not removed") << '\n';
-    return RemoveOutcome::kFailed;
+    return RemoveOutcome::Failed;
   }
-  return RemoveOutcome::kRemoved;
+  return RemoveOutcome::Removed;
 }
 
 // The file behind a link: a uca.xml kept in a dotfiles repository stays a link.
@@ -102,24 +102,24 @@ Status FindUserFolders(const EnvLookup& env, UserFolders& folders) {
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
       home = pw->pw_dir;
   }
-  folders.data_home = AbsoluteEnv(env, "XDG_DATA_HOME");
-  folders.config_home = AbsoluteEnv(env, "XDG_CONFIG_HOME");
-  if ((folders.data_home.empty() || folders.config_home.empty()) && home.empty())
+  folders.dataHome = AbsoluteEnv(env, "XDG_DATA_HOME");
+  folders.configHome = AbsoluteEnv(env, "XDG_CONFIG_HOME");
+  if ((folders.dataHome.empty() || folders.configHome.empty()) && home.empty())
     return Status::Error("no home folder (HOME is not set)");
-  if (folders.data_home.empty()) folders.data_home = home / ".local" / "share";
-  if (folders.config_home.empty()) folders.config_home = home / ".config";
+  if (folders.dataHome.empty()) folders.dataHome = home / ".local" / "share";
+  if (folders.configHome.empty()) folders.configHome = home / ".config";
 
-  folders.config_dirs.clear();
+  folders.configDirs.clear();
   std::string dirs = env("XDG_CONFIG_DIRS") ? env("XDG_CONFIG_DIRS") : "";
   std::size_t start = 0;
   while (start <= dirs.size()) {
     std::size_t colon = dirs.find(':', start);
     if (colon == std::string::npos) colon = dirs.size();
     std::string dir = dirs.substr(start, colon - start);
-    if (!dir.empty() && dir[0] == '/') folders.config_dirs.emplace_back(dir);
+    if (!dir.empty() && dir[0] == '/') folders.configDirs.emplace_back(dir);
     start = colon + 1;
   }
-  if (folders.config_dirs.empty()) folders.config_dirs.emplace_back("/etc/xdg");
+  if (folders.configDirs.empty()) folders.configDirs.emplace_back("/etc/xdg");
   return Status::Ok();
 }
 
@@ -144,15 +144,15 @@ std::vector<fs::path> Registrar::OwnFiles() const {
   nemo_name += ".nemo_action";
   const std::string caption(kCaption);
   return {
-      folders_.data_home / "nautilus" / "scripts" / caption,
-      folders_.config_home / "caja" / "scripts" / caption,
-      folders_.data_home / "kio" / "servicemenus" / desktop_name,
-      folders_.data_home / "kservices5" / "ServiceMenus" / desktop_name,
-      folders_.data_home / "nemo" / "actions" / nemo_name,
+      folders_.dataHome / "nautilus" / "scripts" / caption,
+      folders_.configHome / "caja" / "scripts" / caption,
+      folders_.dataHome / "kio" / "servicemenus" / desktop_name,
+      folders_.dataHome / "kservices5" / "ServiceMenus" / desktop_name,
+      folders_.dataHome / "nemo" / "actions" / nemo_name,
   };
 }
 
-fs::path Registrar::ThunarFile() const { return folders_.config_home / "Thunar" / "uca.xml"; }
+fs::path Registrar::ThunarFile() const { return folders_.configHome / "Thunar" / "uca.xml"; }
 
 void Registrar::Add(const std::string& program, std::ostream& err) const {
   const std::vector<fs::path> paths = OwnFiles();
@@ -185,7 +185,7 @@ Status Registrar::AddThunarAction(const std::string& program) const {
   } else {
     // Start from the system's list, so Thunar's default actions stay visible.
     current = EmptyUcaDocument();
-    for (const fs::path& dir : folders_.config_dirs) {
+    for (const fs::path& dir : folders_.configDirs) {
       fs::path system = dir / "Thunar" / "uca.xml";
       std::string text, problem;
       UcaLayout layout;
@@ -207,55 +207,55 @@ Status Registrar::AddThunarAction(const std::string& program) const {
 RemoveOutcome Registrar::RemoveThunarAction(std::ostream& err) const {
   const fs::path path = Target(ThunarFile());
   std::error_code ec;
-  if (!fs::exists(fs::symlink_status(path, ec))) return RemoveOutcome::kNothingFound;
+  if (!fs::exists(fs::symlink_status(path, ec))) return RemoveOutcome::NothingFound;
   std::string current, problem;
   if (!ReadUca(path, current, problem)) {
     err << "ambrel: " << path.string() << ": " << problem << '\n';
-    return RemoveOutcome::kFailed;
+    return RemoveOutcome::Failed;
   }
   std::string updated;
   switch (RemoveUcaAction(current, kActionId, updated)) {
-    case UcaRemoval::kNotFound:
-      return RemoveOutcome::kNothingFound;
-    case UcaRemoval::kUnreadable:
+    case UcaRemoval::NotFound:
+      return RemoveOutcome::NothingFound;
+    case UcaRemoval::Unreadable:
       // Ours may be in there, but a file we cannot read is not rewritten.
-      if (current.find(kActionId) == std::string::npos) return RemoveOutcome::kNothingFound;
+      if (current.find(kActionId) == std::string::npos) return RemoveOutcome::NothingFound;
       err << "ambrel: " << path.string() << ": not a readable Thunar action list; left unchanged\n";
-      return RemoveOutcome::kFailed;
-    case UcaRemoval::kRemoved:
+      return RemoveOutcome::Failed;
+    case UcaRemoval::Removed:
       break;
   }
   if (Status st = WriteFileAtomically(path, updated); !st) {
     err << "ambrel: " << st.message << '\n';
-    return RemoveOutcome::kFailed;
+    return RemoveOutcome::Failed;
   }
-  return RemoveOutcome::kRemoved;
+  return RemoveOutcome::Removed;
 }
 
 RemoveOutcome Registrar::Remove(std::ostream& err) const {
   bool removed = false;
   bool failed = false;
   auto note = [&](RemoveOutcome outcome) {
-    removed = removed || outcome == RemoveOutcome::kRemoved;
-    failed = failed || outcome == RemoveOutcome::kFailed;
+    removed = removed || outcome == RemoveOutcome::Removed;
+    failed = failed || outcome == RemoveOutcome::Failed;
   };
   for (const fs::path& path : OwnFiles()) note(RemoveOwnFile(path, err));
   note(RemoveThunarAction(err));
-  if (failed) return RemoveOutcome::kFailed;
-  return removed ? RemoveOutcome::kRemoved : RemoveOutcome::kNothingFound;
+  if (failed) return RemoveOutcome::Failed;
+  return removed ? RemoveOutcome::Removed : RemoveOutcome::NothingFound;
 }
 
 int RunAmbrel(std::string_view parameter, const EnvLookup& env, std::ostream& out,
               std::ostream& err) {
   const RegistrarCommand command = ParseRegistrarCommand(parameter);
-  if (command.action == RegistrarAction::kNone) return 0;
+  if (command.action == RegistrarAction::None) return 0;
   UserFolders folders;
   if (Status st = FindUserFolders(env, folders); !st) {
     err << "ambrel: " << st.message << "; nothing was changed\n";
     return 0;
   }
   const Registrar registrar(folders);
-  if (command.action == RegistrarAction::kAdd) {
+  if (command.action == RegistrarAction::Add) {
     std::string program;
     if (Status st = PrepareProgramPath(command.path, program); !st) {
       err << "ambrel: " << st.message << "; nothing was changed\n";
@@ -267,9 +267,9 @@ int RunAmbrel(std::string_view parameter, const EnvLookup& env, std::ostream& ou
     return 0;
   }
   switch (registrar.Remove(err)) {
-    case RemoveOutcome::kNothingFound: out << "Key not found.\n"; break;
-    case RemoveOutcome::kFailed: out << "Error opening key.\n"; break;
-    case RemoveOutcome::kRemoved: break;
+    case RemoveOutcome::NothingFound: out << "Key not found.\n"; break;
+    case RemoveOutcome::Failed: out << "Error opening key.\n"; break;
+    case RemoveOutcome::Removed: break;
   }
   return 0;
 }

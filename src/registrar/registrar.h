@@ -16,9 +16,9 @@ namespace tabulon::registrar {
 
 // The folders the file managers read, from HOME and the XDG variables.
 struct UserFolders {
-  std::filesystem::path data_home;                  // $XDG_DATA_HOME or ~/.local/share
-  std::filesystem::path config_home;                // $XDG_CONFIG_HOME or ~/.config
-  std::vector<std::filesystem::path> config_dirs;   // $XDG_CONFIG_DIRS or /etc/xdg
+  std::filesystem::path dataHome;                  // $XDG_DATA_HOME or ~/.local/share
+  std::filesystem::path configHome;                // $XDG_CONFIG_HOME or ~/.config
+  std::vector<std::filesystem::path> configDirs;   // $XDG_CONFIG_DIRS or /etc/xdg
 };
 
 using EnvLookup = std::function<const char*(const char*)>;
@@ -32,7 +32,7 @@ Status FindUserFolders(const EnvLookup& env, UserFolders& folders);
 // that are not UTF-8 (desktop entries and XML cannot carry them).
 Status PrepareProgramPath(std::string_view text, std::string& absolute);
 
-enum class RemoveOutcome { kNothingFound, kRemoved, kFailed };
+enum class RemoveOutcome { NothingFound, Removed, Failed };
 
 class Registrar {
  public:

@@ -82,9 +82,9 @@ std::wstring_view CommandLineTail(std::wstring_view line) {
 int RunAmbrel(std::wstring_view parameter, HKEY root, std::ostream& out) {
   // The split happens on UTF-8: "-" is the same byte there.
   const RegistrarCommand command = ParseRegistrarCommand(Utf8FromWide(parameter));
-  if (command.action == RegistrarAction::kAdd) {
+  if (command.action == RegistrarAction::Add) {
     AddShellEntry(root, WideFromUtf8(command.path));
-  } else if (command.action == RegistrarAction::kRemove) {
+  } else if (command.action == RegistrarAction::Remove) {
     DeleteKeyTree(root, kShellKey, out);
   }
   return 0;

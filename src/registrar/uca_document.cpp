@@ -215,12 +215,12 @@ bool PutUcaAction(std::string_view xml, std::string_view id, std::string_view ac
 UcaRemoval RemoveUcaAction(std::string_view xml, std::string_view id, std::string& out) {
   out.clear();
   UcaLayout layout;
-  if (!ScanUcaDocument(xml, layout)) return UcaRemoval::kUnreadable;
+  if (!ScanUcaDocument(xml, layout)) return UcaRemoval::Unreadable;
   bool found = false;
   std::string rest = WithoutAction(xml, layout, id, found);
-  if (!found) return UcaRemoval::kNotFound;
+  if (!found) return UcaRemoval::NotFound;
   out = std::move(rest);
-  return UcaRemoval::kRemoved;
+  return UcaRemoval::Removed;
 }
 
 }  // namespace tabulon::registrar

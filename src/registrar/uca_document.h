@@ -33,9 +33,9 @@ std::string EmptyUcaDocument();
 bool PutUcaAction(std::string_view xml, std::string_view id, std::string_view action_xml,
                   std::string& out);
 
-enum class UcaRemoval { kNotFound, kRemoved, kUnreadable };
+enum class UcaRemoval { NotFound, Removed, Unreadable };
 
-// Removes every action with this id. kUnreadable: the text is not a readable
+// Removes every action with this id. Unreadable: the text is not a readable
 // uca.xml (out is left empty).
 UcaRemoval RemoveUcaAction(std::string_view xml, std::string_view id, std::string& out);
 

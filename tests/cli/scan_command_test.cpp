@@ -24,18 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Lines;
+using test::SplitTabs;
 using test::RunProcess;
 using test::TempDir;
 using test::WriteBytes;
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-    fields.push_back(line.substr(start, tab - start));
-  fields.push_back(line.substr(start));
-  return fields;
-}
 
 // A path as a TSV field: backslashes (Windows separators) are written doubled.
 std::string TsvText(const std::string& text) {
@@ -92,7 +84,7 @@ TEST_F(ScanCommandTest, TableInNaturalOrderWithTotals) {
   auto r = Scan({"--subfolders", "--price", "20", root_});
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::vector<std::string>> lines;
-  for (const std::string& line : Lines(r.out)) lines.push_back(Fields(line));
+  for (const std::string& line : Lines(r.out)) lines.push_back(SplitTabs(line));
   const std::vector<std::vector<std::string>> expected = {
       {"序号", "文件夹名", "文件名", "金额", "宽(cm)", "高(cm)", "数量", "像素尺寸", "分辨率", "色深",
        "面积(㎡)", "单价(元/㎡)", "文件路径"},
@@ -112,14 +104,14 @@ TEST_F(ScanCommandTest, TableInNaturalOrderWithTotals) {
   r = Scan({"--price", std::string(60, '9'), root_});
   std::vector<std::string> lines2 = Lines(r.out);
   ASSERT_EQ(lines2.size(), 4u);
-  EXPECT_EQ(Fields(lines2[1])[11], std::string(49, '9'));
+  EXPECT_EQ(SplitTabs(lines2[1])[11], std::string(49, '9'));
 
   // A price of nan or inf prices at 0 instead of spoiling the totals.
   for (const char* price : {"nan", "inf", "-Infinity"}) {
     SCOPED_TRACE(price);
     r = Scan({"--subfolders", "--price", price, root_});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Fields(Lines(r.out).back()),
+    EXPECT_EQ(SplitTabs(Lines(r.out).back()),
               (std::vector<std::string>{"合计", "数量", "3", "面积", "0.1942", "金额", "0.00"}));
   }
 }

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QInputMethodEvent>
 #include <QTest>
 
 #include "gui/app/stat_app.h"
@@ -18,7 +19,7 @@ namespace {
 // In the order of the rows, left to right.
 const char* const kBoxes[9] = {"pixelWidthEdit", "pixelHeightEdit", "resolutionEdit",
                                "widthCmEdit",    "heightCmEdit",    "areaEdit",
-                               "quantityEdit",   "unitPriceEdit",   "totalEdit"};
+                               "quantityEdit",   "calcUnitPriceEdit", "totalEdit"};
 
 QStringList L(std::initializer_list<const char*> texts) {
   QStringList list;
@@ -137,6 +138,27 @@ class CalcPageTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(!edit->hasFocus(), 2000);
     }
     QCOMPARE(Texts(page), expected);
+  }
+
+  // Digits typed with a Chinese input method are full-width; they count.
+  void fullWidthDigitsCount() {
+    CCalcPageDlg page;
+    ShowActive(page);
+    const std::pair<const char*, const char*> typed[] = {
+        {"pixelWidthEdit", "３０００"}, {"pixelHeightEdit", "２０００"}, {"resolutionEdit", "３００"}};
+    for (const auto& [name, text] : typed) {
+      QLineEdit* edit = Find<QLineEdit>(page, name);
+      QTest::mouseClick(edit, Qt::LeftButton);
+      QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), 2000);
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(edit, Qt::Key_Delete);
+      QInputMethodEvent commit;
+      commit.setCommitString(QString::fromUtf8(text));
+      QApplication::sendEvent(edit, &commit);
+      QTest::keyClick(edit, Qt::Key_Tab);
+      QTRY_VERIFY_WITH_TIMEOUT(!edit->hasFocus(), 2000);
+    }
+    QCOMPARE(Texts(page), L({"3000", "2000", "300", "25.40", "16.93", "0.0430", "1", "50.00", "2.15"}));
   }
 
   void calculatorStaysCentred() {

@@ -2,7 +2,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,9 +19,12 @@
 #include "core/text/gb18030.h"
 #include "gui/app/stat_app.h"
 #include "gui/export/export_commands.h"
+#include "core/table/result_columns.h"
 #include "gui/mainwnd/cell_editor.h"
 #include "gui/mainwnd/main_dlg.h"
 #include "gui/mainwnd/result_list.h"
+#include "gui/mainwnd/result_table_model.h"
+#include "gui/state/main_state.h"
 #include "support/gui_fixture.h"
 #include "support/temp_dir.h"
 
@@ -30,8 +35,9 @@ namespace {
 // Answers the dialogs as a test tells it and records what was shown.
 class ScriptedPrompts : public ExportPrompts {
  public:
-  QString AskSavePath(QWidget*, ExportKind kind) override {
+  QString AskSavePath(QWidget*, ExportKind kind, const QString& folder) override {
     kinds.push_back(kind);
+    folders.push_back(folder);
     return savePath;
   }
   void ShowMessage(QWidget*, QMessageBox::Icon icon, const QString& text) override {
@@ -45,68 +51,39 @@ class ScriptedPrompts : public ExportPrompts {
   QString savePath;
   bool answerYes = false;
   std::vector<ExportKind> kinds;
+  QStringList folders;
   std::vector<std::pair<QMessageBox::Icon, QString>> shown;
 };
 
-// A result list as the main window has it: fifteen columns, some hidden, totals
-// labels and a customer selector.
-struct ListFixture {
+// A state as the main window has it, with a result list over its model: inch
+// units, columns 1, 3, 7, 8, 9, 11 and 12 at width 0, a customer name.
+struct StateFixture {
+  QTemporaryDir settings;
+  MainState state{test::ToPath(settings)};
   QWidget window;
-  QStandardItemModel model{0, 15};
-  QTableView* view = new QTableView(&window);
-  std::array<QLabel*, 3> totals{new QLabel(QStringLiteral("4"), &window),
-                                new QLabel(QStringLiteral("0.2903"), &window),
-                                new QLabel(QStringLiteral("14.52"), &window)};
-  QComboBox* customers = new QComboBox(&window);
+  CResultList* list = new CResultList(&window);
   test::RecordingDesktop desktop;
   std::shared_ptr<ScriptedPrompts> prompts = std::make_shared<ScriptedPrompts>();
   ExportCommands* commands;
 
-  ListFixture() {
-    const char* titles[] = {"序号", "文件夹名", "文件名", "金额", "宽(inch)", "高(inch)", "数量",
-                            "像素尺寸", "分辨率", "色深", "面积(㎡)", "单价(元/㎡)", "文件路径",
-                            "width", "height"};
-    for (int c = 0; c < 15; ++c)
-      model.setHeaderData(c, Qt::Horizontal, QString::fromUtf8(titles[c]));
-    view->setModel(&model);
-    view->horizontalHeader()->setMinimumSectionSize(0);
-    // Shown: 序号, 文件名, 宽, 数量, 面积; the others width 0 or hidden.
-    for (int c : {1, 3, 7, 8, 9, 11}) view->setColumnWidth(c, 0);
-    for (int c : {12, 13, 14}) view->setColumnHidden(c, true);
-    customers->setEditable(true);
-    customers->setEditText(QStringLiteral("王记影楼"));
-    commands = new ExportCommands(&window, view, totals, customers,
-                                  [this]() -> Desktop& { return desktop; });
+  StateFixture() {
+    list->setModel(&state.model());
+    QObject::connect(&state, &MainState::commitEditsRequested, list, &CResultList::CommitCellEdit);
+    state.SetUnit(DisplayUnit::Inch);
+    for (int c : {1, 3, 7, 8, 9, 11, 12}) state.SetColumnWidth(c, 0);
+    state.SetCustomerName(QStringLiteral("王记影楼"));
+    commands = new ExportCommands(state, &window, [this]() -> Desktop& { return desktop; });
     commands->SetPrompts(prompts);
   }
 
-  void AddRow(std::vector<const char*> cells) {
-    QList<QStandardItem*> items;
-    for (const char* c : cells) items.push_back(new QStandardItem(QString::fromUtf8(c)));
-    while (items.size() < 15) items.push_back(new QStandardItem());
-    model.appendRow(items);
+  // A 25.40 × 38.10 cm photo at 50.00.
+  void AddPhoto(const char* name) {
+    state.AddPicture(test::Picture("照片", name, "/p", 25.4, 38.1, 3000, 4500, 300), "50.00");
+    state.FinishBatch();
   }
 };
 
-// Runs handle on the modal widget of type T once it shows (polling, at most 5 s).
-template <typename T, typename Handler>
-void WhenModalShows(Handler handle) {
-  auto* timer = new QTimer;
-  auto deadline = std::make_shared<int>(500);
-  QObject::connect(timer, &QTimer::timeout, [timer, deadline, handle] {
-    auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (widget && widget->isVisible()) {
-      timer->deleteLater();
-      timer->stop();
-      handle(widget);
-    } else if (--*deadline == 0) {
-      timer->deleteLater();
-      timer->stop();
-      if (QWidget* other = QApplication::activeModalWidget()) other->close();
-    }
-  });
-  timer->start(10);
-}
+using test::WhenModalShows;
 
 QString ReadText(const std::filesystem::path& file) {
   return QString::fromStdString(Gb18030ToUtf8(test::ReadBytes(file)));
@@ -123,10 +100,11 @@ class ExportCommandsTest : public QObject {
   // What the list shows goes out: visible columns under the header's titles,
   // the labels' totals and the customer's name; Yes opens the file.
   void textExportWritesWhatTheListShows() {
-    ListFixture f;
-    f.AddRow({"1", "照片", "a.jpg", "4.84", "10.00", "15.00", "3", "3000×4500", "300", "24位",
-              "0.2903", "50.00", "/p", "25.40", "38.10"});
-    f.AddRow({"2", "", "", "", "", "", "1", "", "", "", "", "50.00"});
+    StateFixture f;
+    f.AddPhoto("a.jpg");
+    f.state.model().setData(f.state.model().index(0, kColQuantity), QStringLiteral("3"));
+    // An empty row added after the totals: exported as it is, not counted.
+    f.state.AddEmptyRow();
     test::TempDir dir;
     const auto file = dir / "导出内容.txt";
     f.prompts->savePath = QString::fromStdString(file.string());
@@ -137,7 +115,7 @@ class ExportCommandsTest : public QObject {
     QCOMPARE(f.prompts->kinds, std::vector<ExportKind>{ExportKind::Text});
     QCOMPARE(ReadText(file),
              QStringLiteral("客户名称：王记影楼\r\n\r\n扫描结果：\r\n\r\n"
-                            "共扫描4个文件，总面积0.2903平方米，总金额14.52元\r\n\r\n"
+                            "共扫描3个文件，总面积0.2903平方米，总金额14.52元\r\n\r\n"
                             "序号    文件名    宽(inch)    高(inch)    数量    面积(㎡)    \r\n\r\n"
                             "1   a.jpg   10.00   15.00   3   0.2903   \r\n"
                             "2   " "   " "   " "   " "1   " "   " "\r\n"));
@@ -147,26 +125,26 @@ class ExportCommandsTest : public QObject {
     QCOMPARE(f.desktop.opened[0], UrlFromPath(file));
   }
 
-  // The edit open in a cell is committed before the export reads the list.
+  // The edit open in a cell is committed before the export reads the table.
   void openEditIsExported() {
-    ListFixture f;
-    f.AddRow({"1", "", "a.jpg", "", "", "", "1"});
+    StateFixture f;
+    f.AddPhoto("a.jpg");
+    f.window.resize(1200, 300);
+    f.list->resize(1200, 300);
     f.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-    const QModelIndex quantity = f.model.index(0, 6);
-    f.view->setCurrentIndex(quantity);
-    f.view->edit(quantity);
-    auto* editor = qobject_cast<QLineEdit*>(f.view->indexWidget(quantity));
-    QVERIFY(editor);
-    editor->setText(QStringLiteral("7"));
+    f.list->BeginCellEdit(0, kColQuantity);
+    QVERIFY(f.list->isEditing());
+    f.list->cellEditor()->setText(QStringLiteral("7"));
 
     test::TempDir dir;
     f.prompts->savePath = QString::fromStdString((dir / "out.txt").string());
     f.commands->ExportText();
 
-    QVERIFY(ReadText(dir / "out.txt").endsWith(QStringLiteral("\r\n1   a.jpg   " "   " "   " "7   " "   " "\r\n")));
-    QCOMPARE(f.model.item(0, 6)->text(), QStringLiteral("7"));
-    QVERIFY(!f.view->indexWidget(quantity));
+    QVERIFY2(ReadText(dir / "out.txt").endsWith(QStringLiteral("\r\n1   a.jpg   10.00   15.00   7   0.6774   \r\n")),
+             qPrintable(ReadText(dir / "out.txt")));
+    QCOMPARE(f.state.table().cell(0, kColQuantity), std::string("7"));
+    QVERIFY(!f.list->isEditing());
   }
 
   void outcomes_data() {
@@ -200,8 +178,8 @@ class ExportCommandsTest : public QObject {
     QFETCH(QString, message);
     QFETCH(bool, written);
 
-    ListFixture f;
-    if (hasRows) f.AddRow({"1", "", "a.jpg", "4.84"});
+    StateFixture f;
+    if (hasRows) f.AddPhoto("a.jpg");
     test::TempDir dir;
     test::WriteBytes(dir / "file", "a file where a folder is expected");
     const auto file = dir / target.toStdString();
@@ -228,10 +206,10 @@ class ExportCommandsTest : public QObject {
   // A cell longer than a workbook cell holds is cut; the success message says so
   // after its usual text.
   void cutCellsAreReported() {
-    ListFixture f;
-    const std::string longName(40000, 'x');
-    f.AddRow({"1", "", longName.c_str(), "4.84"});
-    f.AddRow({"2", "", "b.jpg", "4.84"});
+    StateFixture f;
+    f.state.AddPicture(test::Picture("照片", std::string(40000, 'x'), "/p", 25.4, 38.1, 3000, 4500, 300),
+                       "50.00");
+    f.AddPhoto("b.jpg");
     test::TempDir dir;
     f.prompts->savePath = QString::fromStdString((dir / "out.xlsx").string());
     f.commands->ExportExcel();
@@ -274,7 +252,7 @@ class ExportCommandsTest : public QObject {
       QMetaObject::invokeMethod(d, "accept");
     });
     SystemExportPrompts prompts;
-    const QString path = prompts.AskSavePath(nullptr, excel ? ExportKind::Excel : ExportKind::Text);
+    const QString path = prompts.AskSavePath(nullptr, excel ? ExportKind::Excel : ExportKind::Text, QString());
     QVERIFY(saving);
     QCOMPARE(suggested.size(), 1);
     QCOMPARE(QFileInfo(suggested[0]).completeBaseName(), QStringLiteral("导出内容"));
@@ -298,7 +276,7 @@ class ExportCommandsTest : public QObject {
       QMetaObject::invokeMethod(d, "accept");
     });
     SystemExportPrompts prompts;
-    QCOMPARE(prompts.AskSavePath(nullptr, ExportKind::Text), QString());
+    QCOMPARE(prompts.AskSavePath(nullptr, ExportKind::Text, QString()), QString());
     QVERIFY(asked);
     QCOMPARE(test::ReadBytes(test::ToPath(dir) / "导出内容.txt"), std::string("old"));
   }
@@ -310,9 +288,9 @@ class ExportCommandsTest : public QObject {
     CMainDlg w(test::ToPath(dir), {});
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.AddPictureRow("photos", "a.jpg", "/photos", 25.4, 38.1, 3000, 4500, 300, "50.00");
-    w.AddPictureRow("photos", "b.jpg", "/photos", 25.4, 38.1, 3000, 4500, 300, "50.00");
-    w.FinishBatch();
+    w.state().AddPicture(test::Photo("a.jpg"), "50.00");
+    w.state().AddPicture(test::Photo("b.jpg"), "50.00");
+    w.state().FinishBatch();
     for (int c : {1, 7, 8, 9, 11, 12}) w.resultList()->SetColumnWidth(c, 0);
     w.resultList()->BeginCellEdit(0, 6);
     QVERIFY(w.resultList()->isEditing());
@@ -333,6 +311,49 @@ class ExportCommandsTest : public QObject {
                             "序号    文件名    金额    宽(cm)    高(cm)    数量    面积(㎡)    \r\n\r\n"
                             "1   a.jpg   14.52   25.40   38.10   3   0.2903   \r\n"
                             "2   b.jpg   4.84   25.40   38.10   1   0.0968   \r\n"));
+  }
+
+  // The save dialog opens in the folder of the last export, also after a restart.
+  void saveDialogOpensInTheLastExportFolder() {
+    QTemporaryDir dir;
+    test::TempDir out;
+    auto prompts = std::make_shared<ScriptedPrompts>();
+    prompts->savePath = QString::fromStdString((out / "t.txt").string());
+    {
+      CMainDlg w(test::ToPath(dir), {});
+      w.state().AddPicture(test::Photo("a.jpg"), "50.00");
+      w.state().FinishBatch();
+      w.findChild<ExportCommands*>(QStringLiteral("exportCommands"))->SetPrompts(prompts);
+      auto* action = w.findChild<QAction*>(QStringLiteral("actionExportText"));
+      action->trigger();
+      action->trigger();
+    }
+    CMainDlg again(test::ToPath(dir), {});
+    again.state().AddPicture(test::Photo("a.jpg"), "50.00");
+    again.state().FinishBatch();
+    again.findChild<ExportCommands*>(QStringLiteral("exportCommands"))->SetPrompts(prompts);
+    again.findChild<QAction*>(QStringLiteral("actionExportExcel"))->trigger();
+    const QString folder = QString::fromStdString(out.path().string());
+    QCOMPARE(prompts->folders, (QStringList{QString(), folder, folder}));
+  }
+
+  // Qt's save dialog, in Chinese, opens in the folder it is given.
+  void saveDialogIsChineseAndOpensInTheFolder() {
+    QVERIFY(CStatApp::InstallQtTranslation(*QCoreApplication::instance()));
+    test::TempDir out;
+    QString directory, cancel;
+    WhenModalShows<QFileDialog>([&](QFileDialog* d) {
+      directory = d->directory().absolutePath();
+      auto* buttons = d->findChild<QDialogButtonBox*>();
+      if (buttons && buttons->button(QDialogButtonBox::Cancel)) cancel = buttons->button(QDialogButtonBox::Cancel)->text();
+      if (!qEnvironmentVariableIsEmpty("TABULON_SHOTS"))
+        d->grab().save(qEnvironmentVariable("TABULON_SHOTS") + QStringLiteral("/save-dialog.png"));
+      d->reject();
+    });
+    SystemExportPrompts prompts;
+    QCOMPARE(prompts.AskSavePath(nullptr, ExportKind::Text, QString::fromStdString(out.path().string())), QString());
+    QCOMPARE(directory, QString::fromStdString(out.path().string()));
+    QVERIFY2(!cancel.isEmpty() && !cancel.contains(QStringLiteral("Cancel")), qPrintable(cancel));
   }
 
   // The main window's menu commands run the export: an empty table says so.

@@ -15,7 +15,7 @@ class LinkLabelTest : public QObject {
     label.SetFontBold(true);
     label.SetTextColor(QColor(0, 0, 255));
     label.resize(60, 20);
-    label.SetText(QStringLiteral("888"));
+    label.setText(QStringLiteral("888"));
     QCOMPARE(label.text(), QStringLiteral("888"));
     QImage image = label.grab().toImage();
     bool blue = false;

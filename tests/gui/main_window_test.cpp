@@ -1,8 +1,14 @@
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
+#include <QMessageBox>
+#include <QFrame>
+#include <QToolTip>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -16,10 +22,12 @@
 #include "gui/app/stat_app.h"
 #include "gui/controls/link_label.h"
 #include "gui/mainwnd/main_dlg.h"
+#include "gui/state/main_state.h"
 #include "gui/mainwnd/preview_pane.h"
 #include "gui/mainwnd/result_list.h"
 #include "gui/mainwnd/result_table_model.h"
 #include "support/gui_fixture.h"
+#include "support/picture_writer.h"
 #include "support/temp_dir.h"
 
 using namespace tabulon;
@@ -61,7 +69,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(customers->itemText(0), QStringLiteral("添加新客户..."));
     QCOMPARE(customers->currentText(), QString());
     QCOMPARE(Find<QLabel>(w, "statusLabel")->text(), QStringLiteral("状态：就绪"));
-    QVERIFY(w.settings().listThumbnails);
+    QVERIFY(w.state().settings().listThumbnails);
     auto* tabs = Find<QTabWidget>(w, "tabStrip");
     QCOMPARE(tabs->count(), 3);
     QCOMPARE(tabs->tabText(0), QStringLiteral("扫描图片文件夹     "));
@@ -95,7 +103,7 @@ class MainWindowTest : public QObject {
     }
     ProfileFile file(test::ToPath(dir) / "Config.dat");
     MainSettings s = LoadMainSettings(file);
-    const std::array<int, 12> expected{150, 200, 90, 90, 90, 90, 90, 90, 90, 90, 90, 0};
+    const StoredColumnWidths expected{150, 200, 90, 90, 90, 90, 90, 90, 90, 90, 90, 0};
     QCOMPARE(s.columnWidths, expected);
     QCOMPARE(file.GetInt("Setting", "blListThunmPic", -1), 1);
     CMainDlg again(test::ToPath(dir), {});
@@ -223,19 +231,216 @@ class MainWindowTest : public QObject {
     QCOMPARE(PreviewPane::FitRect(QSize(), QSize(100, 300)), QRect());
 
     test::TempDir dir;
-    QImage picture(600, 400, QImage::Format_RGB32);
-    picture.fill(Qt::red);
     const std::filesystem::path file = dir / "照片 #1.png";
-    QVERIFY(picture.save(QString::fromStdString(file.string()), "PNG"));
+    QVERIFY(SavePicture(file, 600, 400, Qt::red));
     PreviewPane pane;
     pane.resize(150, 300);
     pane.SetPath(file);
-    QVERIFY(pane.hasPicture());
+    QTRY_VERIFY_WITH_TIMEOUT(pane.hasPicture(), 10000);
+    QVERIFY(!pane.isDecoding());
     pane.SetPath(dir / "missing.png");
     QVERIFY(!pane.hasPicture());
     test::WriteBytes(dir / "broken.png", "not a picture");
     pane.SetPath(dir / "broken.png");
+    QTRY_VERIFY_WITH_TIMEOUT(!pane.isDecoding(), 10000);
     QVERIFY(!pane.hasPicture());
+  }
+
+  // The budget refuses decompression bombs by their header and keeps every
+  // real print file: JPEG decodes scaled, so it may be far larger.
+  void previewPixelBudget_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("scaled");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("PNG bomb 70000²") << QSize(70000, 70000) << false << false;
+    QTest::newRow("PNG 22000²") << QSize(22000, 22000) << false << false;
+    QTest::newRow("PNG 200 Mpx print") << QSize(16330, 12247) << false << true;
+    QTest::newRow("TIFF 50 Mpx") << QSize(8660, 5774) << false << true;
+    QTest::newRow("JPEG 200 Mpx print") << QSize(16330, 12247) << true << true;
+    QTest::newRow("JPEG 22000²") << QSize(22000, 22000) << true << true;
+    QTest::newRow("JPEG at the format's limit") << QSize(65535, 65535) << true << false;
+    QTest::newRow("empty") << QSize(0, 10) << true << false;
+  }
+  void previewPixelBudget() {
+    QFETCH(QSize, size);
+    QFETCH(bool, scaled);
+    QFETCH(bool, allowed);
+    QCOMPARE(PreviewPane::WithinPixelBudget(size, scaled), allowed);
+  }
+
+  // A PNG whose header claims 70000 × 70000 pixels is refused without a decode;
+  // a newer path replaces an older decode; a replaced file is decoded anew and a
+  // deleted one leaves the pane empty.
+  void previewRefusesBombsAndFollowsTheFile() {
+    test::TempDir dir;
+    test::PngSpec bomb;
+    bomb.width = bomb.height = 70000;
+    bomb.idatBytes = 4096;
+    test::WriteBytes(dir / "bomb.png", test::MakePng(bomb));
+    PreviewPane pane;
+    pane.resize(150, 300);
+    QSignalSpy done(&pane, &PreviewPane::decodeFinished);
+    pane.SetPath(dir / "bomb.png");
+    QVERIFY(done.wait(10000));
+    QVERIFY(!pane.hasPicture());
+
+    const std::filesystem::path a = dir / "a.png", b = dir / "b.png";
+    QVERIFY(SavePicture(a, 3000, 2000, Qt::red));
+    QVERIFY(SavePicture(b, 60, 40, Qt::blue));
+    pane.SetPath(a);
+    pane.SetPath(b);
+    QTRY_VERIFY_WITH_TIMEOUT(pane.hasPicture() && !pane.isDecoding(), 10000);
+    QCOMPARE(pane.image().pixelColor(5, 5), QColor(Qt::blue));
+    // Nothing of a may come in late.
+    QTest::qWait(0);
+    QCOMPARE(pane.image().pixelColor(5, 5), QColor(Qt::blue));
+
+    QVERIFY(SavePicture(b, 60, 40, Qt::green, "b2.png"));
+    std::filesystem::rename(dir / "b2.png", b);
+    pane.SetPath(b);
+    QTRY_VERIFY_WITH_TIMEOUT(pane.hasPicture() && pane.image().pixelColor(5, 5) == QColor(Qt::green), 10000);
+    std::filesystem::remove(b);
+    pane.SetPath(b);
+    QVERIFY(!pane.hasPicture());
+  }
+
+  // The preview follows the current row when the arrow keys move it.
+  void previewFollowsTheCurrentRow() {
+    test::TempDir dir;
+    QVERIFY(SavePicture(dir / "1.png", 60, 40, Qt::red));
+    QVERIFY(SavePicture(dir / "2.png", 60, 40, Qt::blue));
+    CMainDlg w(dir.path(), {});
+    for (const char* name : {"1.png", "2.png"})
+      w.state().AddPicture(test::Picture("p", name, dir.path().string(), 1, 1, 60, 40, 72), "50");
+    w.state().FinishBatch();
+    w.resize(1000, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Find<QCheckBox>(w, "previewCheck")->setChecked(true);
+    auto* pane = Find<PreviewPane>(w, "previewPane");
+    CResultList* list = w.resultList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 2)).center());
+    QTRY_VERIFY_WITH_TIMEOUT(pane->hasPicture() && pane->path() == dir / "1.png", 10000);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(pane->path(), dir / "2.png");
+    QTRY_VERIFY_WITH_TIMEOUT(pane->hasPicture() && !pane->isDecoding(), 10000);
+    QCOMPARE(pane->image().pixelColor(2, 2), QColor(Qt::blue));
+    // Off and on again: the current row shows at once.
+    Find<QCheckBox>(w, "previewCheck")->setChecked(false);
+    QVERIFY(!pane->hasPicture());
+    Find<QCheckBox>(w, "previewCheck")->setChecked(true);
+    QCOMPARE(pane->path(), dir / "2.png");
+  }
+
+  // Qt's own buttons speak Chinese once the translation is installed.
+  void qtDialogsAreInChinese() {
+    QVERIFY(CStatApp::InstallQtTranslation(*QCoreApplication::instance()));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+    const struct {
+      QMessageBox::StandardButton button;
+      const char* english;
+    } buttons[] = {{QMessageBox::Yes, "Yes"}, {QMessageBox::No, "No"}, {QMessageBox::Ok, "OK"},
+                   {QMessageBox::Cancel, "Cancel"}};
+    for (const auto& b : buttons) {
+      const QString text = box.button(b.button)->text();
+      QVERIFY2(!text.contains(QString::fromLatin1(b.english)), qPrintable(text));
+      // Every button text has a CJK character.
+      QVERIFY2(std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; }),
+               qPrintable(text));
+    }
+  }
+
+  // At the smallest width the window allows, no two controls of the top and
+  // bottom bars overlap and no text is cut.
+  void barsFitAtTheMinimumWidth() {
+    QTemporaryDir dir;
+    CMainDlg w(test::ToPath(dir), {});
+    for (int width : {w.minimumSizeHint().width(), 860, 1000}) {
+      w.resize(width, 640);
+      w.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      QCOMPARE(w.width(), std::max(width, w.minimumWidth()));
+      for (const char* barName : {"totalsRow", "topRow"}) {
+        auto* bar = Find<QWidget>(w, barName);
+        QList<QWidget*> controls;
+        for (QWidget* c : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+          if (c->isVisible() && !qobject_cast<QFrame*>(c)) controls << c;
+        for (QWidget* c : bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+          if (c->isVisible() && !controls.contains(c)) controls << c;
+        for (int i = 0; i < controls.size(); ++i) {
+          QWidget* c = controls[i];
+          const QString what = QStringLiteral("%1 at %2: %3").arg(QString::fromLatin1(barName)).arg(width).arg(c->objectName());
+          QVERIFY2(bar->rect().contains(c->geometry()), qPrintable(what + QStringLiteral(" leaves the bar")));
+          QVERIFY2(c->width() >= c->minimumSizeHint().width(), qPrintable(what + QStringLiteral(" is squeezed")));
+          if (auto* label = qobject_cast<QLabel*>(c))
+            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                     qPrintable(what + QStringLiteral(" cuts ") + label->text()));
+          for (int j = i + 1; j < controls.size(); ++j)
+            QVERIFY2(!c->geometry().intersects(controls[j]->geometry()),
+                     qPrintable(what + QStringLiteral(" overlaps ") + controls[j]->objectName()));
+        }
+      }
+      if (!qEnvironmentVariableIsEmpty("TABULON_SHOTS"))
+        w.grab().save(qEnvironmentVariable("TABULON_SHOTS") + QStringLiteral("/main-%1.png").arg(width));
+    }
+  }
+
+  // Size, place and maximised state come back at the next start.
+  void windowPlaceIsRestored() {
+    QTemporaryDir dir;
+    {
+      CMainDlg w(test::ToPath(dir), {});
+      w.resize(1040, 580);
+      w.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      QVERIFY(w.close());
+    }
+    QCOMPARE(ProfileFile(test::ToPath(dir) / "Config.dat").GetString("Setting", "WindowWidth", ""), "1040");
+    {
+      CMainDlg w(test::ToPath(dir), {});
+      QCOMPARE(w.size(), QSize(1040, 580));
+      QVERIFY(!w.isMaximized());
+      w.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      w.showMaximized();
+      QVERIFY(w.close());
+    }
+    CMainDlg again(test::ToPath(dir), {});
+    QVERIFY(again.windowState() & Qt::WindowMaximized);
+    // The size to come back to from the maximised state is the one before it.
+    QCOMPARE(ProfileFile(test::ToPath(dir) / "Config.dat").GetString("Setting", "WindowWidth", ""), "1040");
+  }
+
+  // Cells that show only part of their text give the whole of it as a tooltip.
+  void cutCellsHaveTheirTextAsTooltip() {
+    QTemporaryDir dir;
+    CMainDlg w(test::ToPath(dir), {});
+    const std::string longName(120, 'x');
+    w.state().AddPicture(test::Photo(longName + ".jpg"), "50.00");
+    w.state().FinishBatch();
+    w.resize(1000, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    CResultList* list = w.resultList();
+    const QPoint name = list->visualRect(list->model()->index(0, 2)).center();
+    const QPoint number = list->visualRect(list->model()->index(0, 0)).center();
+    QCOMPARE(list->CutCellText(name), QString::fromStdString(longName + ".jpg"));
+    QCOMPARE(list->CutCellText(number), QString());
+    QHelpEvent help(QEvent::ToolTip, name, list->viewport()->mapToGlobal(name));
+    QApplication::sendEvent(list->viewport(), &help);
+    QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), QString::fromStdString(longName + ".jpg"), 5000);
+    QToolTip::hideText();
+  }
+
+ private:
+  static bool SavePicture(const std::filesystem::path& file, int w, int h, Qt::GlobalColor color,
+                          const char* otherName = nullptr) {
+    QImage picture(w, h, QImage::Format_RGB32);
+    picture.fill(color);
+    const std::filesystem::path target = otherName ? file.parent_path() / otherName : file;
+    return picture.save(QString::fromStdString(target.string()), "PNG");
   }
 };
 

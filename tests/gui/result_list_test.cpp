@@ -2,6 +2,7 @@
 // of the result list inside the main window.
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include "gui/mainwnd/main_dlg.h"
 #include "gui/mainwnd/result_list.h"
 #include "gui/mainwnd/result_table_model.h"
+#include "gui/state/main_state.h"
 #include "support/gui_fixture.h"
 
 using namespace tabulon;
@@ -22,7 +24,7 @@ namespace {
 
 void AddPhotos(ResultTableModel& m, int count, double widthCm = 25.4) {
   for (int i = 0; i < count; ++i)
-    m.AddPictureRow("photos", std::to_string(i) + ".jpg", "/photos", widthCm, 38.1, 3000, 4500, 300, "50.00");
+    m.AddPicture(test::Photo(std::to_string(i) + ".jpg", widthCm), "50.00");
 }
 
 QString Cell(const ResultTableModel& m, int row, int column) {
@@ -40,13 +42,13 @@ class ResultListTest : public QObject {
     QTemporaryDir dir;
     CMainDlg w{test::ToPath(dir), {}};
     CResultList* list = w.resultList();
-    ResultTableModel* model = w.model();
-    CCellEditor* editor = list->cellEditor();
+    ResultTableModel* model = &w.state().model();
+    CellEditor* editor = list->cellEditor();
 
     explicit Window(int rows) {
       for (int i = 0; i < rows; ++i)
-        w.AddPictureRow("photos", std::to_string(i) + ".jpg", "/photos", 25.4, 38.1, 3000, 4500, 300, "50.00");
-      w.FinishBatch();
+        w.state().AddPicture(test::Photo(std::to_string(i) + ".jpg"), "50.00");
+      w.state().FinishBatch();
       // Wide enough to show every column, so that each cell can be clicked.
       w.resize(1500, 700);
       w.show();
@@ -128,8 +130,8 @@ class ResultListTest : public QObject {
   void warningColourIsTheBackground() {
     ResultTableModel model;
     model.SetAlert(true, 254);
-    model.AddPictureRow("p", "low.jpg", "/p", 10, 10, 100, 100, 72, "1");
-    model.AddPictureRow("p", "ok.jpg", "/p", 10, 10, 100, 100, 300, "1");
+    model.AddPicture(test::Picture("p", "low.jpg", "/p", 10, 10, 100, 100, 72), "1");
+    model.AddPicture(test::Picture("p", "ok.jpg", "/p", 10, 10, 100, 100, 300), "1");
     model.FinishBatch(MergeMode::None);
     QCOMPARE(model.data(model.index(0, 5), Qt::BackgroundRole).value<QColor>(), QColor(255, 180, 255));
     QVERIFY(!model.data(model.index(1, 5), Qt::BackgroundRole).isValid());
@@ -138,7 +140,7 @@ class ResultListTest : public QObject {
   void pathBytesAreShownDecodedAndKept() {
     ResultTableModel model;
     const std::string gbkName = "\xd5\xd5\xc6\xac.jpg";  // 照片.jpg in GBK
-    model.AddPictureRow("\xd5\xd5\xc6\xac", gbkName, "/p/\xd5\xd5", 10, 10, 100, 100, 300, "1");
+    model.AddPicture(test::Picture("\xd5\xd5\xc6\xac", gbkName, "/p/\xd5\xd5", 10, 10, 100, 100, 300), "1");
     model.FinishBatch(MergeMode::None);
     QCOMPARE(Cell(model, 0, kColFileName), QStringLiteral("照片.jpg"));
     QCOMPARE(Cell(model, 0, kColFolderName), QStringLiteral("照片"));
@@ -219,6 +221,51 @@ class ResultListTest : public QObject {
       QVERIFY(!win.editor->isVisible());
     }
     QVERIFY(win.w.isVisible());
+  }
+
+  // Destroying a shown window while a cell edit is open drops the edit; the
+  // editor's focus-out must reach nothing of the half-destroyed window (the
+  // sanitizer build stops on that).
+  void windowDestroyedWithAnOpenEdit() {
+    QTemporaryDir dir;
+    auto* w = new CMainDlg(test::ToPath(dir), {});
+    w->state().AddPicture(test::Photo("a.jpg"), "50.00");
+    w->state().FinishBatch();
+    w->resize(1500, 700);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    CResultList* list = w->resultList();
+    list->BeginCellEdit(0, kColAmount);
+    QVERIFY(list->isEditing());
+    QTest::keyClicks(list->cellEditor(), QStringLiteral("9"));
+    QPointer<CellEditor> editor = list->cellEditor();
+    QSignalSpy destroyed(w, &QObject::destroyed);
+    delete w;
+    QCOMPARE(destroyed.count(), 1);
+    QVERIFY(editor.isNull());
+  }
+
+  // A list over a state alone: the state's operations commit the open edit first.
+  void stateOperationsCommitTheListsEdit() {
+    QTemporaryDir dir;
+    MainState state(test::ToPath(dir));
+    CResultList list;
+    list.setModel(&state.model());
+    connect(&state, &MainState::commitEditsRequested, &list, &CResultList::CommitCellEdit);
+    state.AddPicture(test::Photo("a.jpg"), "50.00");
+    state.FinishBatch();
+    list.resize(1500, 300);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.BeginCellEdit(0, kColQuantity);
+    QVERIFY(list.isEditing());
+    list.cellEditor()->setText(QStringLiteral("2"));
+    state.SetUnitPriceText(QStringLiteral("10"));
+    state.ApplyPriceToAllRows();
+    QVERIFY(!list.isEditing());
+    QCOMPARE(state.table().cell(0, kColQuantity), std::string("2"));
+    QCOMPARE(state.table().totalAmountText(), std::string("1.94"));
   }
 
   void escapeRevertsAndTypedTextIsKept() {

@@ -1,9 +1,13 @@
 // The main window's row operations: buttons, apply menu, merge options, customer
 // choice and the row context menu.
 #include <QAction>
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -11,9 +15,11 @@
 #include <QToolButton>
 
 #include "core/text/gb18030.h"
+#include "gui/app/path_io.h"
 #include "gui/app/stat_app.h"
 #include "gui/controls/link_label.h"
 #include "gui/mainwnd/main_dlg.h"
+#include "gui/state/main_state.h"
 #include "gui/mainwnd/result_list.h"
 #include "gui/mainwnd/result_table_model.h"
 #include "support/gui_fixture.h"
@@ -35,10 +41,10 @@ class RowOperationsTest : public QObject {
   }
   static void AddPhoto(CMainDlg& w, const std::string& name, const std::string& folder = "/photos",
                        double widthCm = 25.4) {
-    w.AddPictureRow("photos", name, folder, widthCm, 38.1, 3000, 4500, 300, "50.00");
+    w.state().AddPicture(test::Photo(name, widthCm, folder), "50.00");
   }
   static std::string Cell(CMainDlg& w, int row, int column) {
-    return w.model()->table().cell(static_cast<std::size_t>(row), column);
+    return w.state().model().table().cell(static_cast<std::size_t>(row), column);
   }
 
  private Q_SLOTS:
@@ -50,35 +56,35 @@ class RowOperationsTest : public QObject {
     w.resize(1000, 500);
     w.show();
     for (const char* name : {"1.jpg", "2.jpg", "3.jpg"}) AddPhoto(w, name);
-    w.FinishBatch();
+    w.state().FinishBatch();
     QCOMPARE(Totals(w), QStringLiteral("3 0.2904 14.52"));
 
     // Without a selection nothing is deleted.
     Find<QToolButton>(w, "deleteButton")->click();
-    QCOMPARE(w.model()->rowCount(), 3);
+    QCOMPARE(w.state().model().rowCount(), 3);
     w.resultList()->selectRow(1);
     Find<QToolButton>(w, "deleteButton")->click();
-    QCOMPARE(w.model()->rowCount(), 2);
+    QCOMPARE(w.state().model().rowCount(), 2);
     QCOMPARE(Cell(w, 1, kColFileName), std::string("3.jpg"));
     QCOMPARE(Cell(w, 1, kColNumber), std::string("2"));
     QCOMPARE(Totals(w), QStringLiteral("2 0.1936 9.68"));
 
     Find<QToolButton>(w, "clearButton")->click();
-    QCOMPARE(w.model()->rowCount(), 0);
+    QCOMPARE(w.state().model().rowCount(), 0);
     QCOMPARE(Totals(w), QStringLiteral("0 0.0000 0.00"));
 
     // Empty rows take the unit price box's text, leave the totals alone, and the
     // list scrolls to show them.
     Find<QLineEdit>(w, "unitPriceEdit")->setText(QStringLiteral("30"));
     for (int i = 0; i < 50; ++i) Find<QToolButton>(w, "addRowButton")->click();
-    QCOMPARE(w.model()->rowCount(), 50);
+    QCOMPARE(w.state().model().rowCount(), 50);
     QCOMPARE(Cell(w, 49, kColNumber), std::string("50"));
     QCOMPARE(Cell(w, 49, kColQuantity), std::string("1"));
     QCOMPARE(Cell(w, 49, kColUnitPrice), std::string("30"));
     QCOMPARE(Cell(w, 49, kColWidth), std::string());
     QCOMPARE(Totals(w), QStringLiteral("0 0.0000 0.00"));
     QVERIFY(w.resultList()->verticalScrollBar()->value() > 0);
-    const QRect last = w.resultList()->visualRect(w.model()->index(49, 0));
+    const QRect last = w.resultList()->visualRect(w.state().model().index(49, 0));
     QVERIFY(w.resultList()->viewport()->rect().contains(last));
   }
 
@@ -87,7 +93,7 @@ class RowOperationsTest : public QObject {
     CMainDlg w(test::ToPath(dir), {});
     AddPhoto(w, "1.jpg");
     AddPhoto(w, "2.jpg");
-    w.FinishBatch();
+    w.state().FinishBatch();
     Find<QLineEdit>(w, "unitPriceEdit")->setText(QStringLiteral("100"));
     // Nothing selected: the selected-row command does nothing.
     Find<QAction>(w, "actionApplyRow")->trigger();
@@ -115,7 +121,7 @@ class RowOperationsTest : public QObject {
       folder->trigger();
       QVERIFY(folder->isChecked());
       QVERIFY(!size->isChecked());
-      QVERIFY(!w.settings().mergeSameSize);
+      QVERIFY(!w.state().settings().mergeSameSize);
     }
     const std::string saved = test::ReadBytes(test::ToPath(dir) / "Config.dat");
     QVERIFY(saved.find("imenucheck1=0\r\n") != std::string::npos);
@@ -128,17 +134,33 @@ class RowOperationsTest : public QObject {
     AddPhoto(w, "1.jpg", "/a");
     AddPhoto(w, "2.jpg", "/b");
     AddPhoto(w, "3.jpg", "/a");
-    w.FinishBatch();
-    QCOMPARE(w.model()->rowCount(), 2);
+    w.state().FinishBatch();
+    QCOMPARE(w.state().model().rowCount(), 2);
     QCOMPARE(Cell(w, 0, kColQuantity), std::string("2"));
 
     // Switching the option off leaves both off: the next batch only totals.
     Find<QAction>(w, "actionMergeSameFolder")->trigger();
     AddPhoto(w, "4.jpg", "/a");
-    w.FinishBatch();
-    QCOMPARE(w.model()->rowCount(), 3);
+    w.state().FinishBatch();
+    QCOMPARE(w.state().model().rowCount(), 3);
     QCOMPARE(Totals(w), QStringLiteral("4 0.3872 19.36"));
-    QCOMPARE(ProfileFile(w.configPath()).GetInt(keys::kSection, "imenucheck2", 9), 0);
+    QCOMPARE(ProfileFile(w.state().configPath()).GetInt(keys::kSection, "imenucheck2", 9), 0);
+  }
+
+  // A switch the user just chose that cannot be stored: a box names Config.dat
+  // and the reason, the status line says it, and the switch holds for this run.
+  void mergeSwitchThatCannotBeStoredSaysSo() {
+    QTemporaryDir dir;
+    CMainDlg w(test::ToPath(dir) / "missing", {});
+    w.findChild<QAction*>(QStringLiteral("actionMergeSameSize"))->trigger();
+    auto* box = w.findChild<QMessageBox*>(QStringLiteral("writeFailureBox"));
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QVERIFY2(box->text().contains(DisplayPath(w.state().configPath())), qPrintable(box->text()));
+    QVERIFY(w.state().settings().mergeSameSize);
+    QVERIFY(w.findChild<QAction*>(QStringLiteral("actionMergeSameSize"))->isChecked());
+    QVERIFY(Find<QLabel>(w, "statusLabel")->text().startsWith(QStringLiteral("状态：无法保存设置")));
+    box->close();
   }
 
   void customerChoiceAppliesItsPrice() {
@@ -147,22 +169,109 @@ class RowOperationsTest : public QObject {
     test::WriteBytes(customers, Utf8ToGb18030("张三\r\n30\r\n李四\r\n45\r\n"));
     CMainDlg w(test::ToPath(dir), {});
     AddPhoto(w, "1.jpg");
-    w.FinishBatch();
+    w.state().FinishBatch();
     // The file is read again at the choice: the price stored now counts.
     test::WriteBytes(customers, Utf8ToGb18030("张三\r\n30\r\n李四\r\n100\r\n李四\r\n7\r\n"));
     auto* selector = Find<QComboBox>(w, "customerSelector");
     QCOMPARE(selector->itemText(1), QStringLiteral("李四"));
-    Q_EMIT selector->activated(1);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(test::ChooseFromList(selector, 1));
     QCOMPARE(Find<QLineEdit>(w, "unitPriceEdit")->text(), QStringLiteral("100"));
     QCOMPARE(Cell(w, 0, kColUnitPrice), std::string("100"));
     QCOMPARE(Totals(w), QStringLiteral("1 0.0968 9.68"));
 
-    // A name no longer in the file changes nothing; the add item stays disabled.
+    // A name no longer in the file changes nothing; the add item can be chosen.
     test::WriteBytes(customers, Utf8ToGb18030("王五\r\n1\r\n"));
-    Q_EMIT selector->activated(0);
+    QVERIFY(test::ChooseFromList(selector, 0));
     QCOMPARE(Find<QLineEdit>(w, "unitPriceEdit")->text(), QStringLiteral("100"));
     QCOMPARE(selector->itemText(2), QStringLiteral("添加新客户..."));
-    QVERIFY(!(selector->model()->flags(selector->model()->index(2, 0)) & Qt::ItemIsEnabled));
+    QVERIFY(selector->model()->flags(selector->model()->index(2, 0)) & Qt::ItemIsEnabled);
+  }
+
+  // Typing a name that starts a customer's and leaving the box, or pressing
+  // Enter, applies nothing; only an item chosen from the list does.
+  void typedCustomerTextAppliesNothing() {
+    QTemporaryDir dir;
+    test::WriteBytes(test::ToPath(dir) / "CustomInfo.dat", Utf8ToGb18030("张三\r\n30\r\n"));
+    CMainDlg w(test::ToPath(dir), {});
+    AddPhoto(w, "1.jpg");
+    w.state().FinishBatch();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* selector = Find<QComboBox>(w, "customerSelector");
+    selector->setFocus();
+    // Typed as an input method delivers it.
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("张"));
+    QApplication::sendEvent(selector->lineEdit(), &typed);
+    QCOMPARE(selector->currentText(), QStringLiteral("张三"));  // completed inline
+    Find<QLineEdit>(w, "unitPriceEdit")->setFocus();  // the box loses the focus
+    selector->setFocus();
+    QTest::keyClick(selector, Qt::Key_Return);
+    QCOMPARE(Find<QLineEdit>(w, "unitPriceEdit")->text(), QStringLiteral("50.00"));
+    QCOMPARE(Cell(w, 0, kColUnitPrice), std::string("50.00"));
+    QCOMPARE(Totals(w), QStringLiteral("1 0.0968 4.84"));
+  }
+
+  // Deleting leaves nothing selected: a double click on 删除 deletes one row.
+  void deleteLeavesNothingSelected() {
+    QTemporaryDir dir;
+    CMainDlg w(test::ToPath(dir), {});
+    w.resize(1000, 500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const char* name : {"1.jpg", "2.jpg", "3.jpg"}) AddPhoto(w, name);
+    w.state().FinishBatch();
+    CResultList* list = w.resultList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 2)).center());
+    QCOMPARE(list->SelectedRow(), 0);
+    auto* del = Find<QToolButton>(w, "deleteButton");
+    QTest::mouseDClick(del, Qt::LeftButton);
+    QTest::mouseClick(del, Qt::LeftButton);
+    QCOMPARE(w.state().table().rowCount(), std::size_t(2));
+    QCOMPARE(list->SelectedRow(), -1);
+    QCOMPARE(Cell(w, 0, kColFileName), std::string("2.jpg"));
+  }
+
+  // Full-width numbers from a Chinese input method count: in the unit price box
+  // and in the number columns, not in the others.
+  void fullWidthNumbersCount() {
+    QTemporaryDir dir;
+    CMainDlg w(test::ToPath(dir), {});
+    AddPhoto(w, "1.jpg");
+    w.state().FinishBatch();
+    auto* price = Find<QLineEdit>(w, "unitPriceEdit");
+    price->setText(QStringLiteral("６０"));
+    w.findChild<QAction*>(QStringLiteral("actionApplyAll"))->trigger();
+    QCOMPARE(Cell(w, 0, kColUnitPrice), std::string("60"));
+    QCOMPARE(Totals(w), QStringLiteral("1 0.0968 5.81"));
+    Q_EMIT price->editingFinished();
+    QCOMPARE(price->text(), QStringLiteral("60"));
+    QAbstractItemModel* m = w.resultList()->model();
+    QVERIFY(m->setData(m->index(0, kColQuantity), QStringLiteral("２")));
+    QCOMPARE(Cell(w, 0, kColQuantity), std::string("2"));
+    QVERIFY(m->setData(m->index(0, kColWidth), QStringLiteral("１０．５")));
+    QCOMPARE(Cell(w, 0, kColWidth), std::string("10.5"));
+    QCOMPARE(Cell(w, 0, kColArea), std::string("0.0800"));
+    QVERIFY(m->setData(m->index(0, kColFileName), QStringLiteral("照片１.jpg")));
+    QCOMPARE(Cell(w, 0, kColFileName), std::string("照片１.jpg"));
+  }
+
+  // While a scan runs, export and the log's 清空 are off, and the totals follow
+  // the rows handed over.
+  void scanKeepsExportOffAndTotalsCurrent() {
+    QTemporaryDir dir;
+    CMainDlg w(test::ToPath(dir), {});
+    w.state().SetBusy(true);
+    QVERIFY(!Find<QToolButton>(w, "exportButton")->isEnabled());
+    w.state().AddPictures({test::Photo("1.jpg"), test::Photo("2.jpg")}, "50.00");
+    QCOMPARE(Totals(w), QStringLiteral("2 0.1936 9.68"));
+    w.state().AddPictures({test::Photo("3.jpg")}, "50.00");
+    QCOMPARE(Totals(w), QStringLiteral("3 0.2904 14.52"));
+    w.state().SetBusy(false);
+    QVERIFY(Find<QToolButton>(w, "exportButton")->isEnabled());
   }
 
   void contextMenuOpensTheRowsPicture() {
@@ -174,7 +283,7 @@ class RowOperationsTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     AddPhoto(w, "a #1%?.jpg", "/tmp/照片 #2");
-    w.FinishBatch();
+    w.state().FinishBatch();
     Find<QToolButton>(w, "addRowButton")->click();
     CResultList* list = w.resultList();
 
@@ -186,7 +295,7 @@ class RowOperationsTest : public QObject {
     rightClick(QPoint(10, list->viewport()->height() - 2));
     QVERIFY(!list->rowMenu()->isVisible());
 
-    rightClick(list->visualRect(w.model()->index(0, 2)).center());
+    rightClick(list->visualRect(w.state().model().index(0, 2)).center());
     QTRY_VERIFY_WITH_TIMEOUT(list->rowMenu()->isVisible(), 2000);
     QCOMPARE(list->SelectedRow(), 0);
     list->rowMenu()->hide();
@@ -198,7 +307,7 @@ class RowOperationsTest : public QObject {
     QCOMPARE(desktop->shown, std::vector<std::filesystem::path>{expected});
 
     // A typed row has neither folder nor name: nothing is opened.
-    rightClick(list->visualRect(w.model()->index(1, 2)).center());
+    rightClick(list->visualRect(w.state().model().index(1, 2)).center());
     QCOMPARE(list->SelectedRow(), 1);
     list->rowMenu()->hide();
     list->openFileAction()->trigger();

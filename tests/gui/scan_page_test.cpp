@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include "gui/app/desktop.h"
 #include "gui/app/stat_app.h"
 #include "gui/mainwnd/main_dlg.h"
+#include "gui/state/main_state.h"
 #include "gui/mainwnd/result_list.h"
 #include "gui/mainwnd/result_table_model.h"
 #include "gui/pages/scan_page_dlg.h"
@@ -88,7 +91,7 @@ class ScanPageTest : public QObject {
     T* Find(const char* name) {
       return test::Find<T>(*main, name);
     }
-    const ResultTable& table() { return main->model()->table(); }
+    const ResultTable& table() { return main->state().table(); }
     // Presses "开始扫描" and waits until the press has done all its work.
     bool Press() {
       QSignalSpy done(page, &CScanPageDlg::scanFinished);
@@ -141,6 +144,34 @@ class ScanPageTest : public QObject {
     QCOMPARE(w.question->asked, 0);
   }
 
+  // The page against a state alone: rows at the state's unit price, busy while
+  // the scan runs, the status line's texts, totals at the end.
+  void pageFillsAStateWithoutAWindow() {
+    test::TempDir dir;
+    const std::string root = MakeOrderTree(dir.path());
+    test::TempDir settings;
+    MainState state(settings.path());
+    CScanPageDlg page(state);
+    page.SetQuestion(std::make_shared<ScriptedQuestion>());
+    QSignalSpy busy(&state, &MainState::busyChanged);
+    QSignalSpy status(&state, &MainState::statusChanged);
+    QSignalSpy done(&page, &CScanPageDlg::scanFinished);
+    state.SetUnitPriceText(QStringLiteral("30"));
+    page.SetFolder(root);
+    test::Find<QCheckBox>(page, "scanSubfolderBox")->setChecked(true);
+    page.StartScan();
+    QVERIFY(state.isBusy());
+    QVERIFY(done.count() > 0 || done.wait(20000));
+    QVERIFY(!state.isBusy());
+    QCOMPARE(busy.count(), 2);
+    QCOMPARE(status.count(), 2);
+    QCOMPARE(status[0][0].toString(), QStringLiteral("状态：扫描中..."));
+    QCOMPARE(status[1][0].toString(), QStringLiteral("状态：就绪"));
+    QCOMPARE(state.model().rowCount(), 2);
+    QCOMPARE(state.table().cell(1, kColUnitPrice), std::string("30"));
+    QCOMPARE(state.table().totalQuantityText(), std::string("2"));
+  }
+
   void rescanQuestion() {
     test::TempDir dir;
     const std::string root = MakeOrderTree(dir.path());
@@ -150,7 +181,7 @@ class ScanPageTest : public QObject {
 
     // "No": nothing added, the log as it was, but the batch still ends: a row
     // added without totals gets counted.
-    w.main->AddPictureRow("x", "x.jpg", "/x", 10, 10, 100, 100, 254, "50.00");
+    w.main->state().AddPicture(test::Picture("x", "x.jpg", "/x", 10, 10, 100, 100, 254), "50.00");
     QCOMPARE(w.table().totalQuantityText(), std::string("1"));
     w.question->answer = false;
     QVERIFY(w.Press());
@@ -247,6 +278,8 @@ class ScanPageTest : public QObject {
     QVERIFY(w.page->isScanning());
     QVERIFY(!w.Find<QToolButton>("scanStartButton")->isEnabled());
     QVERIFY(!w.main->TableCommandsEnabled());
+    // The log the rescan question searches cannot be emptied meanwhile.
+    QVERIFY(!w.Find<QToolButton>("scanClearLogButton")->isEnabled());
     QVERIFY(w.Find<QWidget>("scanProgressPanel")->isVisibleTo(w.page));
     QCOMPARE(w.Find<QLabel>("statusLabel")->text(), QStringLiteral("状态：扫描中..."));
     w.Find<QPushButton>("scanCancelButton")->click();
@@ -260,31 +293,67 @@ class ScanPageTest : public QObject {
                           .arg(rows));
     QCOMPARE(w.table().totalQuantityText(), std::to_string(rows));
     QVERIFY(w.Find<QToolButton>("scanStartButton")->isEnabled());
+    QVERIFY(w.Find<QToolButton>("scanClearLogButton")->isEnabled());
     QVERIFY(w.main->TableCommandsEnabled());
     QVERIFY(!w.Find<QWidget>("scanProgressPanel")->isVisibleTo(w.page));
+  }
+
+  // The folder picker opens at the folder in the box, in Chinese.
+  void folderPickerOpensAtTheBoxFolder() {
+    QVERIFY(CStatApp::InstallQtTranslation(*QCoreApplication::instance()));
+    test::TempDir dir;
+    Window w;
+    w.Find<QLineEdit>("scanFolderEdit")->setText(Q(dir.path().string()));
+    QString directory, cancel;
+    test::WhenModalShows<QFileDialog>([&](QFileDialog* d) {
+      directory = d->directory().absolutePath();
+      if (auto* buttons = d->findChild<QDialogButtonBox*>())
+        if (QPushButton* b = buttons->button(QDialogButtonBox::Cancel)) cancel = b->text();
+      if (!qEnvironmentVariableIsEmpty("TABULON_SHOTS"))
+        d->grab().save(qEnvironmentVariable("TABULON_SHOTS") + QStringLiteral("/folder-picker.png"));
+      d->reject();
+    });
+    w.page->BrowseForFolder();
+    QCOMPARE(directory, Q(dir.path().string()));
+    QVERIFY2(!cancel.isEmpty() && !cancel.contains(QStringLiteral("Cancel")), qPrintable(cancel));
+    QCOMPARE(w.Find<QLineEdit>("scanFolderEdit")->text(), Q(dir.path().string()));
+  }
+
+  // Enter in the folder box starts the scan, as the start button does.
+  void enterInTheFolderBoxScans() {
+    test::TempDir dir;
+    test::WriteBytes(dir / "a.gif", test::MakeGif(10, 10));
+    Window w;
+    QSignalSpy done(w.page, &CScanPageDlg::scanFinished);
+    auto* box = w.Find<QLineEdit>("scanFolderEdit");
+    box->setText(Q(dir.path().string()));
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(done.count() > 0 || done.wait(20000));
+    QCOMPARE(w.table().rowCount(), std::size_t(1));
+    QCOMPARE(w.Log(), Done(dir.path().string(), 1));
   }
 
   // What a scan holds off comes back as it was, and cells cannot be edited meanwhile.
   void tableCommandsHeldOffAndRestored() {
     Window w;
-    w.main->AddPictureRow("photos", "1.jpg", "/photos", 25.4, 38.1, 3000, 4500, 300, "50.00");
-    w.main->FinishBatch();
+    w.main->state().AddPicture(test::Photo("1.jpg"), "50.00");
+    w.main->state().FinishBatch();
     w.main->resize(1500, 700);
     w.main->show();
     auto* addRow = w.Find<QToolButton>("addRowButton");
     addRow->setEnabled(false);  // off for a reason of its own
-    const char* commands[] = {"settingsButton", "mergeButton", "applyButton", "deleteButton",
-                              "clearButton"};
+    const char* commands[] = {"settingsButton", "exportButton", "mergeButton", "applyButton",
+                              "deleteButton", "clearButton"};
     auto* list = w.main->resultList();
     const QPoint cell = list->visualRect(list->model()->index(0, kColQuantity)).center();
 
-    w.main->SetTableCommandsEnabled(false);
+    w.main->state().SetBusy(true);
     for (const char* name : commands) QVERIFY2(!w.Find<QToolButton>(name)->isEnabled(), name);
     QVERIFY(!w.Find<QComboBox>("customerSelector")->isEnabled());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
     QVERIFY(!list->isEditing());
 
-    w.main->SetTableCommandsEnabled(true);
+    w.main->state().SetBusy(false);
     for (const char* name : commands) QVERIFY2(w.Find<QToolButton>(name)->isEnabled(), name);
     QVERIFY(w.Find<QComboBox>("customerSelector")->isEnabled());
     QVERIFY(!addRow->isEnabled());

@@ -2,13 +2,17 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "core/settings/app_settings.h"
+#include "gui/app/path_io.h"
 #include "gui/app/stat_app.h"
 #include "gui/controls/text_spin_box.h"
 #include "gui/mainwnd/main_dlg.h"
+#include "gui/state/main_state.h"
 #include "gui/mainwnd/result_list.h"
 #include "gui/mainwnd/result_table_model.h"
 #include "gui/settings/registrar_launcher.h"
@@ -42,7 +46,7 @@ class SettingDlgTest : public QObject {
     QTemporaryDir dir;
     CMainDlg main(test::ToPath(dir), {});
     RecordingLauncher launcher;
-    CSettingDlg dlg(main, launcher);
+    CSettingDlg dlg(main.state(), launcher, &main);
     QVERIFY(!Find<QCheckBox>(dlg, "runByMenuCheck")->isChecked());
     QVERIFY(!Find<QCheckBox>(dlg, "alertColorCheck")->isChecked());
     QVERIFY(!Find<QLineEdit>(dlg, "alertPixEdit")->isEnabled());
@@ -65,7 +69,7 @@ class SettingDlgTest : public QObject {
     {
       CMainDlg main(test::ToPath(dir), {});
       RecordingLauncher launcher;
-      CSettingDlg dlg(main, launcher);
+      CSettingDlg dlg(main.state(), launcher, &main);
       Find<QCheckBox>(dlg, "columnCheck3")->click();
       QCOMPARE(main.resultList()->ColumnWidth(3), 0);
       dlg.show();
@@ -75,7 +79,7 @@ class SettingDlgTest : public QObject {
     CMainDlg again(test::ToPath(dir), {});
     QVERIFY(again.resultList()->isColumnHidden(3));
     RecordingLauncher launcher;
-    CSettingDlg dlg(again, launcher);
+    CSettingDlg dlg(again.state(), launcher, &again);
     QVERIFY(!Find<QCheckBox>(dlg, "columnCheck3")->isChecked());
   }
 
@@ -85,11 +89,11 @@ class SettingDlgTest : public QObject {
     RecordingLauncher launcher;
     main.resultList()->setColumnWidth(2, 150);
     {
-      CSettingDlg dlg(main, launcher);
+      CSettingDlg dlg(main.state(), launcher, &main);
       dlg.reject();  // Escape
     }
     QCOMPARE(Stored(dir, "blFileName"), "150");
-    CSettingDlg dlg(main, launcher);
+    CSettingDlg dlg(main.state(), launcher, &main);
     auto* box = Find<QCheckBox>(dlg, "columnCheck2");
     box->click();
     box->click();
@@ -102,20 +106,21 @@ class SettingDlgTest : public QObject {
     QTemporaryDir dir;
     CMainDlg main(test::ToPath(dir), {});
     RecordingLauncher launcher;
-    main.AddPictureRow("a", "a.jpg", "/p", 25.40, 38.10, 3000, 4500, 300, "50.00");
-    main.FinishBatch();
-    CSettingDlg dlg(main, launcher);
-    Find<QComboBox>(dlg, "unitCombo")->setCurrentIndex(1);
+    main.state().AddPicture(test::Picture("a", "a.jpg", "/p", 25.40, 38.10, 3000, 4500, 300), "50.00");
+    main.state().FinishBatch();
+    CSettingDlg dlg(main.state(), launcher, &main);
+    dlg.show();
+    QVERIFY(test::ChooseFromList(Find<QComboBox>(dlg, "unitCombo"), 1));
     QCOMPARE(main.resultList()->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("宽(m)"));
-    // Recomputed at once: metre values, area from them, amount from the rounded area.
+    // Recomputed at once: metre values, area and amount from them.
     const QAbstractItemModel* m = main.resultList()->model();
     QCOMPARE(m->index(0, 4).data().toString(), QStringLiteral("0.25"));
     QCOMPARE(m->index(0, 5).data().toString(), QStringLiteral("0.38"));
     QCOMPARE(m->index(0, 10).data().toString(), QStringLiteral("0.0950"));
-    QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("5.00"));
+    QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("4.75"));
     QCOMPARE(main.resultList()->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("高(m)"));
-    Find<QComboBox>(dlg, "areaDecimalsCombo")->setCurrentIndex(6);
-    QCOMPARE(main.settings().areaDecimals, 6);
+    QVERIFY(test::ChooseFromList(Find<QComboBox>(dlg, "areaDecimalsCombo"), 6));
+    QCOMPARE(main.state().settings().areaDecimals, 6);
     dlg.accept();
     QCOMPARE(Stored(dir, "dw"), "米(m)");
     QCOMPARE(Stored(dir, "mj"), "6");
@@ -126,10 +131,10 @@ class SettingDlgTest : public QObject {
     QTemporaryDir dir;
     CMainDlg main(test::ToPath(dir), {});
     RecordingLauncher launcher;
-    main.AddPictureRow("a", "low.jpg", "/p", 10, 10, 100, 100, 11, "50.00");
-    main.AddPictureRow("a", "at.jpg", "/p", 10, 10, 100, 100, 12, "50.00");
-    main.FinishBatch();
-    CSettingDlg dlg(main, launcher);
+    main.state().AddPicture(test::Picture("a", "low.jpg", "/p", 10, 10, 100, 100, 11), "50.00");
+    main.state().AddPicture(test::Picture("a", "at.jpg", "/p", 10, 10, 100, 100, 12), "50.00");
+    main.state().FinishBatch();
+    CSettingDlg dlg(main.state(), launcher, &main);
     Find<QCheckBox>(dlg, "alertColorCheck")->click();
     Find<QLineEdit>(dlg, "alertPixEdit")->setText(QStringLiteral("12ab"));
     Find<QComboBox>(dlg, "unitCombo")->setEditText(QStringLiteral("毫米"));
@@ -139,11 +144,11 @@ class SettingDlgTest : public QObject {
     QCOMPARE(Stored(dir, "blAlertColor"), "1");
     QCOMPARE(Stored(dir, "dw"), "毫米");
     QCOMPARE(Stored(dir, "PrintTile"), "王记影楼 报价单");
-    QCOMPARE(main.settings().alertResolution, 12);
-    QVERIFY(main.settings().alertColor);
-    QCOMPARE(main.settings().printTitle, std::string("王记影楼 报价单"));
-    QCOMPARE(main.model()->table().alertResolution(), 12);
-    main.model()->MarkLowResolutionRows();  // as the window does after the dialog
+    QCOMPARE(main.state().settings().alertResolution, 12);
+    QVERIFY(main.state().settings().alertColor);
+    QCOMPARE(main.state().settings().printTitle, std::string("王记影楼 报价单"));
+    QCOMPARE(main.state().model().table().alertResolution(), 12);
+    main.state().model().MarkLowResolutionRows();  // as the window does after the dialog
     const QAbstractItemModel* m = main.resultList()->model();
     QCOMPARE(m->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 180, 255));
     QVERIFY(!m->index(1, 0).data(Qt::BackgroundRole).isValid());
@@ -159,7 +164,10 @@ class SettingDlgTest : public QObject {
     QTest::newRow("typed beyond the arrows") << "700" << 0 << "700";
     QTest::newRow("taller than a page") << "5000" << 0 << "2363";
     QTest::newRow("zero") << "0" << 0 << "1";
-    QTest::newRow("not a number") << "abc" << 0 << "1";
+    // No number keeps the default, as an empty value in the file reads.
+    QTest::newRow("not a number") << "abc" << 0 << "55";
+    QTest::newRow("empty") << "" << 0 << "55";
+    QTest::newRow("full-width") << "６０" << 0 << "60";
     QTest::newRow("automatic") << "-1" << 0 << "-1";
   }
   void rowHeightStepsWithinItsRangeAndIsCorrected() {
@@ -169,13 +177,13 @@ class SettingDlgTest : public QObject {
     QTemporaryDir dir;
     CMainDlg main(test::ToPath(dir), {});
     RecordingLauncher launcher;
-    CSettingDlg dlg(main, launcher);
+    CSettingDlg dlg(main.state(), launcher, &main);
     auto* box = Find<TextSpinBox>(dlg, "rowHeightEdit");
     box->setText(typed);
     if (steps) box->stepBy(steps);
     dlg.accept();
     QCOMPARE(QString::fromStdString(Stored(dir, "PrintLineHeight")), stored);
-    QCOMPARE(main.settings().printLineHeight, stored.toInt());
+    QCOMPARE(main.state().settings().printLineHeight, stored.toInt());
   }
 
   void folderActionBoxStartsTheRegistrar() {
@@ -191,7 +199,7 @@ class SettingDlgTest : public QObject {
       f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     ProcessRegistrarLauncher launcher(script);
-    CSettingDlg dlg(main, launcher);
+    CSettingDlg dlg(main.state(), launcher, &main);
     auto* box = Find<QCheckBox>(dlg, "runByMenuCheck");
     box->click();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 5000);
@@ -210,10 +218,103 @@ class SettingDlgTest : public QObject {
     QCOMPARE(Stored(dir, "blRunByMenu"), "0");
     // A missing registrar is not reported and the flag still says what was asked for.
     ProcessRegistrarLauncher missing(dir.filePath(QStringLiteral("no-such-ambrel")));
-    CSettingDlg again(main, missing);
+    CSettingDlg again(main.state(), missing, &main);
     Find<QCheckBox>(again, "runByMenuCheck")->click();
     again.accept();
     QCOMPARE(Stored(dir, "blRunByMenu"), "1");
+  }
+
+  // Opening a list and closing it with Escape, or tabbing through the boxes (Qt
+  // then matches the typed text to an item), chooses nothing: an amount typed by
+  // hand stays. Only another item picked from the list recomputes.
+  void lookingAtTheListsKeepsTypedAmounts() {
+    QTemporaryDir dir;
+    CMainDlg main(test::ToPath(dir), {});
+    RecordingLauncher launcher;
+    main.state().AddPicture(test::Photo("a.jpg"), "50.00");
+    main.state().FinishBatch();
+    QAbstractItemModel* m = main.resultList()->model();
+    QVERIFY(m->setData(m->index(0, 3), QStringLiteral("20.27")));
+    CSettingDlg dlg(main.state(), launcher, &main);
+    QSignalSpy changed(&main.state(), &MainState::settingsChanged);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    auto* unit = Find<QComboBox>(dlg, "unitCombo");
+    unit->setFocus();
+    unit->showPopup();
+    QTRY_VERIFY_WITH_TIMEOUT(unit->view()->isVisible(), 5000);
+    QTest::keyClick(unit->view(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!unit->view()->isVisible(), 5000);
+    for (int i = 0; i < 8; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // Each box matched its text on the way: the index moved, nothing was chosen.
+    QCOMPARE(unit->currentIndex(), 0);
+    QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("20.27"));
+    QCOMPARE(changed.count(), 0);
+    // Picking the other decimals item does recompute.
+    QVERIFY(test::ChooseFromList(Find<QComboBox>(dlg, "amountDecimalsCombo"), 1));
+    QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("4.8"));
+    dlg.accept();
+  }
+
+  // A resolution typed in full-width digits counts, and is kept in ASCII.
+  void fullWidthWarningResolution() {
+    QTemporaryDir dir;
+    MainState state(test::ToPath(dir));
+    RecordingLauncher launcher;
+    {
+      CSettingDlg dlg(state, launcher);
+      Find<QLineEdit>(dlg, "alertPixEdit")->setText(QStringLiteral("３００"));
+      dlg.accept();
+    }
+    QCOMPARE(state.settings().alertResolution, 300);
+    QCOMPARE(Stored(dir, "AlertPix"), "300");
+  }
+
+  // The dialog against a state alone, without a main window.
+  void dialogChangesAStateAlone() {
+    QTemporaryDir dir;
+    MainState state(test::ToPath(dir));
+    QSignalSpy widths(&state, &MainState::columnWidthChanged);
+    QSignalSpy settings(&state, &MainState::settingsChanged);
+    RecordingLauncher launcher;
+    {
+      CSettingDlg dlg(state, launcher);
+      Find<QCheckBox>(dlg, "columnCheck3")->click();
+      QCOMPARE(widths.count(), 1);
+      QCOMPARE(state.settings().columnWidths[2], 0);
+      dlg.show();
+      QVERIFY(test::ChooseFromList(Find<QComboBox>(dlg, "unitCombo"), 2));
+      QCOMPARE(state.settings().unit, DisplayUnit::Inch);
+      Find<QCheckBox>(dlg, "alertColorCheck")->click();
+      Find<QLineEdit>(dlg, "alertPixEdit")->setText(QStringLiteral("300"));
+      dlg.accept();
+    }
+    QVERIFY(state.settings().alertColor);
+    QCOMPARE(state.settings().alertResolution, 300);
+    QCOMPARE(state.table().alertResolution(), 300);
+    QVERIFY(settings.count() >= 3);
+    QCOMPARE(Stored(dir, "blMoney"), "0");
+    QCOMPARE(Stored(dir, "AlertPix"), "300");
+  }
+
+  // Closing the dialog when Config.dat cannot be written: a box names the file.
+  void unwritableConfigIsShown() {
+    QTemporaryDir dir;
+    MainState state(test::ToPath(dir) / "missing");
+    RecordingLauncher launcher;
+    {
+      CSettingDlg dlg(state, launcher);
+      dlg.accept();
+    }
+    QMessageBox* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QStringLiteral("writeFailureBox")) box = qobject_cast<QMessageBox*>(w);
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QVERIFY(box->text().contains(DisplayPath(state.configPath())));
+    QVERIFY(state.statusText().startsWith(QStringLiteral("状态：无法保存设置")));
+    box->close();
   }
 };
 

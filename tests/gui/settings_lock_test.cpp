@@ -1,5 +1,6 @@
 // Closing the main window while another program holds the settings lock: the
-// window closes (the write gives up at its deadline) and Config.dat is unchanged.
+// write gives up at its deadline, a box names the file and the reason, the window
+// closes and Config.dat is unchanged.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
@@ -7,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "gui/app/path_io.h"
 #include "gui/app/stat_app.h"
 #include "gui/mainwnd/main_dlg.h"
 #include "support/gui_fixture.h"
@@ -54,8 +57,17 @@ class SettingsLockTest : public QObject {
     QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));
     ::close(ready[0]);
 
-    // Returns only after the write gave up: without a deadline this never ends.
+    // Returns only after the write gave up and the box was answered: without a
+    // deadline this never ends.
+    QString shown;
+    test::WhenModalShows<QMessageBox>([&](QMessageBox* box) {
+      shown = box->text();
+      box->accept();
+    });
     QVERIFY(w.close());
+    QVERIFY2(shown.contains(DisplayPath(settings / "Config.dat")), qPrintable(shown));
+    QVERIFY2(shown.count(QLatin1Char('\n')) >= 1 && !shown.section(QLatin1Char('\n'), 1).trimmed().isEmpty(),
+             qPrintable(shown));
     QVERIFY(!w.isVisible());
     QCOMPARE(test::ReadBytes(settings / "Config.dat"), before);
 

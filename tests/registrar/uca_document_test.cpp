@@ -51,10 +51,10 @@ TEST(UcaDocument, AddingThenRemovingOursRestoresForeignFiles) {
     ASSERT_TRUE(PutUcaAction(added, kOurs, kOurAction, again));
     EXPECT_EQ(CountOurs(again), 1);
     std::string removed;
-    ASSERT_EQ(RemoveUcaAction(again, kOurs, removed), UcaRemoval::kRemoved);
+    ASSERT_EQ(RemoveUcaAction(again, kOurs, removed), UcaRemoval::Removed);
     EXPECT_EQ(removed, doc);
     std::string untouched;
-    EXPECT_EQ(RemoveUcaAction(doc, kOurs, untouched), UcaRemoval::kNotFound);
+    EXPECT_EQ(RemoveUcaAction(doc, kOurs, untouched), UcaRemoval::NotFound);
   }
 }
 
@@ -65,7 +65,7 @@ TEST(UcaDocument, OursIsRecognisedAsThunarReadsIt) {
       "<action><unique-id>y</unique-id></action>\n</actions>\n";
   EXPECT_EQ(CountOurs(doc), 1);
   std::string removed;
-  ASSERT_EQ(RemoveUcaAction(doc, kOurs, removed), UcaRemoval::kRemoved);
+  ASSERT_EQ(RemoveUcaAction(doc, kOurs, removed), UcaRemoval::Removed);
   EXPECT_EQ(removed,
             "<actions>\n<action><unique-id>x</unique-id></action>\n"
             "<action><unique-id>y</unique-id></action>\n</actions>\n");
@@ -94,7 +94,7 @@ TEST(UcaDocument, UnreadableFilesAreNeverRewritten) {
     std::string out = "unchanged";
     EXPECT_FALSE(PutUcaAction(doc, kOurs, kOurAction, out));
     EXPECT_EQ(out, "unchanged");
-    EXPECT_EQ(RemoveUcaAction(doc, kOurs, out), UcaRemoval::kUnreadable);
+    EXPECT_EQ(RemoveUcaAction(doc, kOurs, out), UcaRemoval::Unreadable);
   }
 }
 

@@ -153,4 +153,14 @@ inline std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The tab-separated fields of one line; n tabs give n + 1 fields.
+inline std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+    fields.push_back(line.substr(start, tab - start));
+  fields.push_back(line.substr(start));
+  return fields;
+}
+
 }  // namespace tabulon::test

@@ -5,7 +5,7 @@
 
 namespace tabulon {
 
-ExportTable ExportTableFromResultTable(const ResultTable& table, const std::array<int, 12>& widths,
+ExportTable ExportTableFromResultTable(const ResultTable& table, const StoredColumnWidths& widths,
                                        std::string customerName) {
   ExportTable out;
   for (int c = 0; c < kVisibleColumnCount; ++c) {

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "core/export/export_table.h"
+#include "core/table/result_columns.h"
 #include "core/table/result_table.h"
 
 namespace tabulon {
 
 // widths: the widths of columns 1 to 12 as stored; column 0 is always shown.
-ExportTable ExportTableFromResultTable(const ResultTable& table, const std::array<int, 12>& widths,
+ExportTable ExportTableFromResultTable(const ResultTable& table, const StoredColumnWidths& widths,
                                        std::string customerName = {});
 
 }  // namespace tabulon

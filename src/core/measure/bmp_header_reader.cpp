@@ -1,4 +1,5 @@
 #include "core/measure/bmp_header_reader.h"
+#include "core/units.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -34,8 +35,8 @@ bool ReadBmpHeader(FileSource& source, PictureHeader& header) {
   header.pixelWidth = width;
   header.pixelHeight = std::llabs(static_cast<long long>(height));
   if (xPpm > 0 && yPpm > 0) {
-    header.xDpi = xPpm * 0.0254;
-    header.yDpi = yPpm * 0.0254;
+    header.xDpi = xPpm * kMetresPerInch;
+    header.yDpi = yPpm * kMetresPerInch;
   } else {
     header.xDpi = header.yDpi = 0;
   }

@@ -1,4 +1,5 @@
 #include "core/measure/exif_resolution_reader.h"
+#include "core/units.h"
 
 #include <cmath>
 #include <string>
@@ -65,7 +66,7 @@ bool ReadExifResolution(std::string_view exif, double& xDpi, double& yDpi) {
   double y = RationalValue(exif_content_get_entry(ifd0, EXIF_TAG_Y_RESOLUTION), order);
   unsigned unit = ShortValue(exif_content_get_entry(ifd0, EXIF_TAG_RESOLUTION_UNIT), order);
   exif_data_unref(data);
-  double factor = unit == kUnitCentimetre ? 2.54 : 1.0;
+  double factor = unit == kUnitCentimetre ? kCmPerInch : 1.0;
   if (IsUsableDpi(x)) xDpi = x * factor;
   if (IsUsableDpi(y)) yDpi = y * factor;
   xDpi = IsUsableDpi(xDpi) ? xDpi : 0;

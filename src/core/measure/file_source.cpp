@@ -26,18 +26,30 @@ FileSource::FileSource(std::string_view bytes)
 FileSource::~FileSource() = default;
 
 bool FileSource::Open(const std::filesystem::path& path) {
-  if (!file_.Open(path)) return false;
+  if (!file_.Open(path)) {
+    return file_.notRegular() ? Fail(OpenFailure::NotRegularFile, 0)
+                              : Fail(OpenFailure::CannotOpen, file_.error());
+  }
   size_ = file_.size();
   std::size_t first = size_ < kFirstBlock ? static_cast<std::size_t>(size_) : kFirstBlock;
   first_.resize(first);
   if (!file_.ReadFully(0, first, first_.data())) {
     // The file shrank under us, or a read error: treat it as unreadable.
+    const int error = file_.error();
     first_.clear();
     size_ = 0;
-    return false;
+    return Fail(OpenFailure::CannotRead, error);
   }
   fetched_ = first;
+  openFailure_ = OpenFailure::None;
+  openError_ = 0;
   return true;
+}
+
+bool FileSource::Fail(OpenFailure failure, int error) {
+  openFailure_ = failure;
+  openError_ = error;
+  return false;
 }
 
 std::string_view FileSource::head() const {
@@ -50,10 +62,10 @@ bool FileSource::View(std::uint64_t offset, std::size_t length, std::string_view
     out = {first_.data() + offset, length};
     return true;
   }
-  if (offset < window_offset_ || offset + length > window_offset_ + window_.size()) {
+  if (offset < windowOffset_ || offset + length > windowOffset_ + window_.size()) {
     if (!Fill(offset, length)) return false;
   }
-  out = {window_.data() + (offset - window_offset_), length};
+  out = {window_.data() + (offset - windowOffset_), length};
   return true;
 }
 
@@ -65,14 +77,14 @@ bool FileSource::ReadAt(std::uint64_t offset, std::size_t length, void* out) {
 }
 
 bool FileSource::Fill(std::uint64_t offset, std::size_t length) {
-  bool sequential = !window_.empty() && offset == window_offset_ + window_.size();
+  bool sequential = !window_.empty() && offset == windowOffset_ + window_.size();
   std::uint64_t block = sequential ? kSequentialBlock : kPage;
   std::uint64_t begin = offset / kPage * kPage;
   std::uint64_t end = (offset + length + block - 1) / block * block;
   if (end > size_) end = size_;
   std::size_t count = static_cast<std::size_t>(end - begin);
   window_.resize(count);
-  window_offset_ = begin;
+  windowOffset_ = begin;
   if (memory_) {
     std::copy(memory_ + begin, memory_ + end, window_.data());
   } else if (!file_.ReadFully(begin, count, window_.data())) {

@@ -24,9 +24,16 @@ class FileSource {
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
 
+  // Why Open failed.
+  enum class OpenFailure { None, CannotOpen, NotRegularFile, CannotRead };
+
   // Opens a regular file (links followed) read-only and reads its first block.
   // Pipes, devices and folders are refused before they could block a read.
   bool Open(const std::filesystem::path& path);
+  // After a failed Open: what failed, and the errno of a failed system call (0
+  // for NotRegularFile or a file that shrank while read).
+  OpenFailure openFailure() const { return openFailure_; }
+  int openError() const { return openError_; }
 
   std::uint64_t size() const { return size_; }
 
@@ -46,12 +53,16 @@ class FileSource {
  private:
   bool Fill(std::uint64_t offset, std::size_t length);
 
+  bool Fail(OpenFailure failure, int error);
+
   RegularFile file_;
+  OpenFailure openFailure_ = OpenFailure::None;
+  int openError_ = 0;
   const char* memory_ = nullptr;  // set for in-memory sources
   std::uint64_t size_ = 0;
   std::vector<char> first_;   // the first block
   std::vector<char> window_;  // the last further range read
-  std::uint64_t window_offset_ = 0;
+  std::uint64_t windowOffset_ = 0;
   std::uint64_t fetched_ = 0;
 };
 

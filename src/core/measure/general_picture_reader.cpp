@@ -1,4 +1,5 @@
 #include "core/measure/general_picture_reader.h"
+#include "core/units.h"
 
 #include "core/measure/bmp_header_reader.h"
 #include "core/measure/gif_header_reader.h"
@@ -24,7 +25,7 @@ void JpegResolution(const JpegHeader& jpeg, PictureHeader& header) {
   header.xDpi = header.yDpi = 0;
   bool unitKnown = jpeg.densityUnit == kUnitInch || jpeg.densityUnit == kUnitCentimetre;
   if (unitKnown && jpeg.xDensity > 0 && jpeg.yDensity > 0) {
-    double factor = jpeg.densityUnit == kUnitCentimetre ? 2.54 : 1.0;
+    double factor = jpeg.densityUnit == kUnitCentimetre ? kCmPerInch : 1.0;
     header.xDpi = jpeg.xDensity * factor;
     header.yDpi = jpeg.yDensity * factor;
     return;
@@ -48,35 +49,35 @@ bool ReadJpeg(FileSource& source, PictureHeader& header, const JpegHeader* jpeg,
 }  // namespace
 
 PictureFormat SniffFormat(std::string_view head) {
-  if (StartsWith(head, "\xFF\xD8\xFF")) return PictureFormat::kJpeg;
-  if (StartsWith(head, "\x89PNG\r\n\x1A\n")) return PictureFormat::kPng;
-  if (StartsWith(head, "GIF87a") || StartsWith(head, "GIF89a")) return PictureFormat::kGif;
-  if (StartsWith(head, "BM")) return PictureFormat::kBmp;
+  if (StartsWith(head, "\xFF\xD8\xFF")) return PictureFormat::Jpeg;
+  if (StartsWith(head, "\x89PNG\r\n\x1A\n")) return PictureFormat::Png;
+  if (StartsWith(head, "GIF87a") || StartsWith(head, "GIF89a")) return PictureFormat::Gif;
+  if (StartsWith(head, "BM")) return PictureFormat::Bmp;
   if (StartsWith(head, std::string_view("II*\0", 4)) ||
       StartsWith(head, std::string_view("MM\0*", 4)) ||
       StartsWith(head, std::string_view("II+\0", 4)) ||
       StartsWith(head, std::string_view("MM\0+", 4))) {
-    return PictureFormat::kTiff;
+    return PictureFormat::Tiff;
   }
   if (head.size() >= 12 && StartsWith(head, "RIFF") && head.substr(8, 4) == "WEBP") {
-    return PictureFormat::kWebp;
+    return PictureFormat::Webp;
   }
-  if (StartsWith(head, "8BPS")) return PictureFormat::kPsd;
-  return PictureFormat::kUnknown;
+  if (StartsWith(head, "8BPS")) return PictureFormat::Psd;
+  return PictureFormat::Unknown;
 }
 
 bool ReadGeneralPicture(FileSource& source, PictureHeader& header, const JpegHeader* jpeg,
                         bool jpegRead) {
   bool ok = false;
   switch (SniffFormat(source.head())) {
-    case PictureFormat::kJpeg: ok = ReadJpeg(source, header, jpeg, jpegRead); break;
-    case PictureFormat::kPng: ok = ReadPngHeader(source, header); break;
-    case PictureFormat::kGif: ok = ReadGifHeader(source, header); break;
-    case PictureFormat::kBmp: ok = ReadBmpHeader(source, header); break;
-    case PictureFormat::kTiff: ok = ReadTiffHeader(source, header); break;
-    case PictureFormat::kWebp: ok = ReadWebpHeader(source, header); break;
-    case PictureFormat::kPsd: ok = ReadPsdHeader(source, header); break;
-    case PictureFormat::kUnknown: break;
+    case PictureFormat::Jpeg: ok = ReadJpeg(source, header, jpeg, jpegRead); break;
+    case PictureFormat::Png: ok = ReadPngHeader(source, header); break;
+    case PictureFormat::Gif: ok = ReadGifHeader(source, header); break;
+    case PictureFormat::Bmp: ok = ReadBmpHeader(source, header); break;
+    case PictureFormat::Tiff: ok = ReadTiffHeader(source, header); break;
+    case PictureFormat::Webp: ok = ReadWebpHeader(source, header); break;
+    case PictureFormat::Psd: ok = ReadPsdHeader(source, header); break;
+    case PictureFormat::Unknown: break;
   }
   if (!ok) return false;
   ApplyDefaultDpi(header);

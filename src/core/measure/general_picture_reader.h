@@ -1,6 +1,6 @@
 #pragma once
 // The general reader: recognises the format by its content and reports size and
-// resolution the way the original program's platform imaging library does.
+// resolution the way the Windows imaging library reports them.
 
 #include "core/measure/file_source.h"
 #include "core/measure/jpeg_header_reader.h"
@@ -8,7 +8,7 @@
 
 namespace tabulon {
 
-enum class PictureFormat { kUnknown, kJpeg, kPng, kGif, kBmp, kTiff, kWebp, kPsd };
+enum class PictureFormat { Unknown, Jpeg, Png, Gif, Bmp, Tiff, Webp, Psd };
 
 // The format named by the first bytes of a file.
 PictureFormat SniffFormat(std::string_view head);

@@ -1,19 +1,19 @@
 #include "core/text/path_text.h"
 #include "core/measure/measure_picture.h"
+#include "core/units.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "core/measure/file_source.h"
+#include "core/text/atomic_file.h"
 #include "core/measure/general_picture_reader.h"
 #include "core/measure/jpeg_header_reader.h"
 
 namespace tabulon {
 namespace {
 
-constexpr double kCmPerInch = 2.54;
-constexpr double kM2PerCm2 = 0.0001;
 constexpr double kColorDepth = 24.0;
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -33,7 +33,7 @@ bool MeasureByJfif(const JpegHeader& jpeg, PictureInfo& info) {
     info.widthCm = width / xDensity;
     info.heightCm = height / yDensity;
   }
-  info.areaM2 = info.widthCm * info.heightCm * kM2PerCm2;
+  info.areaM2 = info.widthCm * info.heightCm * kSquareMetresPerSquareCm;
   info.pixelHeight = height;
   info.pixelWidth = width;
   info.resolution = yDensity;
@@ -44,7 +44,7 @@ bool MeasureByJfif(const JpegHeader& jpeg, PictureInfo& info) {
 bool MeasureByHeader(const PictureHeader& header, PictureInfo& info) {
   info.heightCm = header.pixelHeight / header.yDpi * kCmPerInch;
   info.widthCm = header.pixelWidth / header.xDpi * kCmPerInch;
-  info.areaM2 = info.widthCm * info.heightCm * kM2PerCm2;
+  info.areaM2 = info.widthCm * info.heightCm * kSquareMetresPerSquareCm;
   info.pixelHeight = header.pixelHeight;
   info.pixelWidth = header.pixelWidth;
   info.resolution = header.yDpi;
@@ -74,20 +74,55 @@ bool HasJpegExtension(const std::filesystem::path& path) {
   return false;
 }
 
-bool MeasurePicture(const std::filesystem::path& path, PictureInfo& info) {
+std::string MeasureError::Message() const {
+  switch (code) {
+    case MeasureFailure::CannotOpen:
+      return ErrnoText(systemError);
+    case MeasureFailure::NotRegularFile:
+      return "not a regular file";
+    case MeasureFailure::CannotRead:
+      return systemError != 0 ? ErrnoText(systemError) : "cannot be read";
+    case MeasureFailure::NotAPicture:
+      break;
+  }
+  return "not a picture that can be measured";
+}
+
+MeasureResult MeasurePicture(const std::filesystem::path& path) {
+  MeasureResult result;
   FileSource source;
-  if (!source.Open(path)) return false;
+  if (!source.Open(path)) {
+    switch (source.openFailure()) {
+      case FileSource::OpenFailure::CannotOpen: result.error.code = MeasureFailure::CannotOpen; break;
+      case FileSource::OpenFailure::NotRegularFile: result.error.code = MeasureFailure::NotRegularFile; break;
+      case FileSource::OpenFailure::CannotRead:
+      case FileSource::OpenFailure::None: result.error.code = MeasureFailure::CannotRead; break;
+    }
+    result.error.systemError = source.openError();
+    return result;
+  }
   PictureHeader header;
+  PictureInfo& info = result.info;
   if (HasJpegExtension(path)) {
     JpegHeader jpeg;
     bool read = ReadJpegHeader(source, jpeg);
-    if (read && MeasureByJfif(jpeg, info)) return true;
+    if (read && MeasureByJfif(jpeg, info)) {
+      result.ok = true;
+      return result;
+    }
     // Rejected by libjpeg or without usable densities: the general reader decides.
-    if (!ReadGeneralPicture(source, header, &jpeg, read)) return false;
+    if (!ReadGeneralPicture(source, header, &jpeg, read)) return result;
   } else if (!ReadGeneralPicture(source, header)) {
-    return false;
+    return result;
   }
-  return MeasureByHeader(header, info);
+  result.ok = MeasureByHeader(header, info);
+  return result;
+}
+
+bool MeasurePicture(const std::filesystem::path& path, PictureInfo& info) {
+  MeasureResult result = MeasurePicture(path);
+  info = result.info;
+  return result.ok;
 }
 
 }  // namespace tabulon

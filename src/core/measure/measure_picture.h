@@ -2,6 +2,7 @@
 // Measuring one picture file: pixel size, resolution, printed size and area.
 
 #include <filesystem>
+#include <string>
 
 namespace tabulon {
 
@@ -20,8 +21,34 @@ struct PictureInfo {
 // the last dot of the file name on) contains .jpg, .jpeg, .jpe or .jfif in any case.
 bool HasJpegExtension(const std::filesystem::path& path);
 
-// Measures one file. False when it is not a picture that can be measured; info
-// may then be partly written and must be ignored. Thread-safe; keeps no state.
+// Why a file could not be measured.
+enum class MeasureFailure {
+  CannotOpen,      // open() failed: missing, no permission... (systemError says)
+  NotRegularFile,  // a folder, pipe, device or socket
+  CannotRead,      // opened, but reading failed or the file shrank
+  NotAPicture,     // no format reader could measure it
+};
+
+struct MeasureError {
+  MeasureFailure code = MeasureFailure::NotAPicture;
+  int systemError = 0;  // errno of CannotOpen and CannotRead; 0 when none
+  // A few words for the user (English): the system's text of systemError, or
+  // "not a regular file", "cannot be read", "not a picture that can be measured".
+  std::string Message() const;
+};
+
+// A measured picture, or why there is none.
+struct MeasureResult {
+  PictureInfo info;    // valid only when ok
+  bool ok = false;
+  MeasureError error;  // set only when not ok
+  explicit operator bool() const { return ok; }
+};
+
+// Measures one file. Thread-safe; keeps no state.
+MeasureResult MeasurePicture(const std::filesystem::path& path);
+// The same, for callers that only need the picture: false when it cannot be
+// measured; info may then be partly written and must be ignored.
 bool MeasurePicture(const std::filesystem::path& path, PictureInfo& info);
 
 }  // namespace tabulon

@@ -7,8 +7,8 @@
 
 namespace tabulon {
 
-// The resolution reported for pictures that carry none (what the platform
-// imaging library of the original program says for such files).
+// The resolution reported for pictures that carry none (what the Windows
+// imaging library reports for such files).
 inline constexpr double kDefaultDpi = 96.0;
 
 struct PictureHeader {

@@ -1,4 +1,5 @@
 #include "core/measure/png_header_reader.h"
+#include "core/units.h"
 
 #include <csetjmp>
 
@@ -64,8 +65,8 @@ bool ReadPngHeader(FileSource& source, PictureHeader& header) {
   header.pixelHeight = r.height;
   header.xDpi = header.yDpi = 0;
   if (r.hasPhys && r.unit == PNG_RESOLUTION_METER && r.xPpm > 0 && r.yPpm > 0) {
-    header.xDpi = r.xPpm * 0.0254;
-    header.yDpi = r.yPpm * 0.0254;
+    header.xDpi = r.xPpm * kMetresPerInch;
+    header.yDpi = r.yPpm * kMetresPerInch;
   }
   return true;
 }

@@ -1,4 +1,5 @@
 #include "core/measure/tiff_header_reader.h"
+#include "core/units.h"
 
 #include <cstdarg>
 
@@ -69,7 +70,7 @@ bool ReadTiffHeader(FileSource& source, PictureHeader& header) {
   if (TIFFGetField(tif, TIFFTAG_RESOLUTIONUNIT, &unit) != 1) unit = RESUNIT_INCH;
   TIFFClose(tif);
   if (!ok) return false;
-  double factor = unit == RESUNIT_CENTIMETER ? 2.54 : 1.0;
+  double factor = unit == RESUNIT_CENTIMETER ? kCmPerInch : 1.0;
   header.pixelWidth = width;
   header.pixelHeight = height;
   header.xDpi = IsUsableDpi(x) ? x * factor : 0;

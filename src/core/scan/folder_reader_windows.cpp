@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <filesystem>
 
 #include "core/scan/folder_reader.h"
 #include "core/text/wide_text_windows.h"
@@ -33,17 +32,6 @@ HANDLE OpenForAttributes(const std::wstring& path) {
                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-// Whether a folder on the way to path is a file: Windows says "path not found"
-// where POSIX systems say "not a folder".
-bool PassesAFile(std::filesystem::path path) {
-  while (path.has_relative_path()) {
-    path = path.parent_path();
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-  }
-  return false;
-}
-
 }  // namespace
 
 struct FolderReader::State {
@@ -65,7 +53,7 @@ bool FolderReader::Open(const std::string& folder) {
   HANDLE handle = OpenForAttributes(wide);
   if (handle == INVALID_HANDLE_VALUE) {
     error_ = ErrnoFromWindowsError(::GetLastError());
-    if (error_ == ENOENT && PassesAFile(std::filesystem::path(wide))) error_ = ENOTDIR;
+    if (error_ == ENOENT && PathPassesAFile(wide)) error_ = ENOTDIR;
     return false;
   }
   BY_HANDLE_FILE_INFORMATION info{};

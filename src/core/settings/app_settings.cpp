@@ -42,10 +42,24 @@ MainSettings LoadMainSettings(const ProfileFile& file) {
   s.unit = DisplayUnitFromSetting(ReadText(file, keys::kUnit));
   s.amountDecimals = ClampDecimals(ParseInt(ReadText(file, keys::kAmountDecimals)), kAmountDecimalsMax);
   s.areaDecimals = ClampDecimals(ParseInt(ReadText(file, keys::kAreaDecimals)), kAreaDecimalsMax);
+  s.lastExportFolder = ReadText(file, keys::kLastExportFolder);
+  s.window.left = ReadInt(file, keys::kWindowLeft);
+  s.window.top = ReadInt(file, keys::kWindowTop);
+  s.window.width = std::max(0, ReadInt(file, keys::kWindowWidth));
+  s.window.height = std::max(0, ReadInt(file, keys::kWindowHeight));
+  s.window.maximized = ReadInt(file, keys::kWindowMaximized) != 0;
   return s;
 }
 
-ProfileEntries ColumnWidthEntries(const std::array<int, 12>& widths, bool listThumbnails) {
+ProfileEntries WindowPlaceEntries(const WindowPlace& place) {
+  return {{keys::kWindowLeft.name, std::to_string(place.left)},
+          {keys::kWindowTop.name, std::to_string(place.top)},
+          {keys::kWindowWidth.name, std::to_string(place.width)},
+          {keys::kWindowHeight.name, std::to_string(place.height)},
+          {keys::kWindowMaximized.name, place.maximized ? "1" : "0"}};
+}
+
+ProfileEntries ColumnWidthEntries(const StoredColumnWidths& widths, bool listThumbnails) {
   ProfileEntries entries;
   for (std::size_t i = 0; i < widths.size(); ++i)
     entries.emplace_back(keys::kColumnWidths[i].name, std::to_string(widths[i]));

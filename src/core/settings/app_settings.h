@@ -7,6 +7,8 @@
 
 #include "core/settings/profile_file.h"
 #include "core/table/display_unit.h"
+#include "core/table/result_columns.h"
+#include "core/table/result_table.h"
 
 namespace tabulon {
 
@@ -41,6 +43,15 @@ inline constexpr TextKey kAreaDecimals{"mj", "4"};
 inline constexpr IntKey kMergeSameSize{"imenucheck1", 0};
 inline constexpr IntKey kMergeSameFolder{"imenucheck2", 0};
 inline constexpr IntKey kListThumbnails{"blListThunmPic", 1};
+// Kept by Tabulon only: the folder of the last export (where the next save
+// dialog opens) and the main window's place, size and maximised state. A width
+// or height of 0 means none was stored.
+inline constexpr TextKey kLastExportFolder{"LastExportFolder", ""};
+inline constexpr IntKey kWindowLeft{"WindowLeft", 0};
+inline constexpr IntKey kWindowTop{"WindowTop", 0};
+inline constexpr IntKey kWindowWidth{"WindowWidth", 0};
+inline constexpr IntKey kWindowHeight{"WindowHeight", 0};
+inline constexpr IntKey kWindowMaximized{"WindowMaximized", 0};
 }  // namespace keys
 
 int ReadInt(const ProfileFile& file, const IntKey& key);
@@ -49,8 +60,15 @@ std::string ReadText(const ProfileFile& file, const TextKey& key);
 // A stored column width: only its low 16 bits count.
 int ColumnWidthFromStored(int stored);
 
-inline constexpr int kAreaDecimalsMax = 6;
-inline constexpr int kAmountDecimalsMax = 2;
+// The main window's normal (not maximised) place and size, and whether it was
+// maximised; width and height 0 when none was stored.
+struct WindowPlace {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool maximized = false;
+};
 
 // What the main window reads from Config.dat at start-up.
 struct MainSettings {
@@ -59,21 +77,26 @@ struct MainSettings {
   bool listThumbnails = true;
   bool runByMenu = false;
   bool alertColor = false;
-  std::array<int, 12> columnWidths{};  // columns 1 to 12
+  StoredColumnWidths columnWidths{};  // columns 1 to 12
   int alertResolution = 254;
   std::string printTitle;
   std::string printFooter;
   int printLineHeight = 55;
   DisplayUnit unit = DisplayUnit::Centimetre;
-  int amountDecimals = 2;  // 0 to 2
-  int areaDecimals = 4;    // 0 to 6
+  int amountDecimals = 2;  // 0 to kAmountDecimalsMax
+  int areaDecimals = 4;    // 0 to kAreaDecimalsMax
+  std::string lastExportFolder;
+  WindowPlace window;
 };
 
 MainSettings LoadMainSettings(const ProfileFile& file);
 
 // The entries written when the main window closes: the twelve widths, then the
 // thumbnail switch.
-ProfileEntries ColumnWidthEntries(const std::array<int, 12>& widths, bool listThumbnails);
+ProfileEntries ColumnWidthEntries(const StoredColumnWidths& widths, bool listThumbnails);
+
+// The entries of the window's place.
+ProfileEntries WindowPlaceEntries(const WindowPlace& place);
 
 // The print row height (tenths of a millimetre) pagination can use: -1 means
 // measured automatically; otherwise at least 1 and at most what leaves room for one

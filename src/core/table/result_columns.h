@@ -48,6 +48,9 @@ inline constexpr int DefaultShownWidth(int column) {
   return column == kColFolderName || column == kColFileName ? 200 : 90;
 }
 
+// The stored widths of columns 1 to 12 (column 0 is always shown); 0 hides a column.
+using StoredColumnWidths = std::array<int, 12>;
+
 // Cells that can be edited in place.
 inline constexpr bool IsEditableColumn(int column) {
   return column == kColFolderName || column == kColFileName || column == kColAmount ||

@@ -1,4 +1,5 @@
 #include "core/table/result_table.h"
+#include "core/units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,6 @@ namespace tabulon {
 
 namespace {
 
-constexpr double kSquareCmToSquareM = 0.0001;
 
 // Cells count with their finite value: "nan", "inf" and the like count as 0.
 double Value(const std::string& text) { return ParseFiniteNumber(text); }
@@ -25,9 +25,9 @@ std::string ResultTable::ColumnTitle(int column) const {
   return std::string(kResultColumns[static_cast<std::size_t>(column)].title);
 }
 
-void ResultTable::SetAreaDecimals(int decimals) { areaDecimals_ = std::clamp(decimals, 0, 6); }
+void ResultTable::SetAreaDecimals(int decimals) { areaDecimals_ = std::clamp(decimals, 0, kAreaDecimalsMax); }
 
-void ResultTable::SetAmountDecimals(int decimals) { amountDecimals_ = std::clamp(decimals, 0, 2); }
+void ResultTable::SetAmountDecimals(int decimals) { amountDecimals_ = std::clamp(decimals, 0, kAmountDecimalsMax); }
 
 std::optional<Rgb> ResultTable::RowColor(std::size_t row) const {
   return row < rowColors_.size() ? rowColors_[row] : std::nullopt;
@@ -56,11 +56,11 @@ double ResultTable::PieceArea(const ResultRow& row) const {
       return Value(row[kColWidth]) * Value(row[kColHeight]);
     case DisplayUnit::Inch:
       // From the centimetre columns, not from the inch texts.
-      return Value(row[kColWidthCm]) * Value(row[kColHeightCm]) * kSquareCmToSquareM;
+      return Value(row[kColWidthCm]) * Value(row[kColHeightCm]) * kSquareMetresPerSquareCm;
     case DisplayUnit::Centimetre:
       break;
   }
-  return Value(row[kColWidth]) * Value(row[kColHeight]) * kSquareCmToSquareM;
+  return Value(row[kColWidth]) * Value(row[kColHeight]) * kSquareMetresPerSquareCm;
 }
 
 bool ResultTable::IsLowResolution(const ResultRow& row) const {
@@ -107,7 +107,7 @@ void ResultTable::RecalcRow(std::size_t index) {
   const double w = Value(row[kColWidthCm]);
   const double h = Value(row[kColHeightCm]);
   const double q = Value(row[kColQuantity]);
-  const double area = q * h * w * kSquareCmToSquareM;
+  const double area = q * h * w * kSquareMetresPerSquareCm;
   row[kColArea] = AreaText(area);
   row[kColAmount] = AmountText(area * Value(row[kColUnitPrice]));
 }
@@ -117,24 +117,38 @@ void ResultTable::RefreshAllRows() {
     WriteDisplaySize(row);
     const double area = Value(row[kColQuantity]) * PieceArea(row);
     row[kColArea] = AreaText(area);
-    // The amount is priced on the area rounded to two decimals.
-    const double rounded = Value(FormatFixed(area, 2));
-    row[kColAmount] = AmountText(Value(row[kColUnitPrice]) * rounded);
+    // Priced as a new or edited row is, on the unrounded area: how the size is
+    // shown (unit, decimals) never changes what a print costs.
+    row[kColAmount] = AmountText(area * Value(row[kColUnitPrice]));
   }
   UpdateTotals();
 }
 
 void ResultTable::UpdateTotals() {
-  MarkLowResolutionRows();
-  double quantity = 0, area = 0, amount = 0;
-  for (const ResultRow& row : rows_) {
-    quantity += Value(row[kColQuantity]);
-    area += Value(row[kColArea]);
-    amount += Value(row[kColAmount]);
+  sumQuantity_ = sumArea_ = sumAmount_ = 0;
+  totalledRows_ = 0;
+  rowColors_.clear();
+  UpdateTotalsOfAppendedRows();
+}
+
+void ResultTable::UpdateTotalsOfAppendedRows() {
+  if (totalledRows_ > rows_.size()) {
+    UpdateTotals();
+    return;
   }
-  totalQuantity_ = FormatFixed(Finite(quantity), 0);
-  totalArea_ = AreaText(area);
-  totalAmount_ = AmountText(amount);
+  rowColors_.resize(rows_.size(), std::nullopt);
+  for (std::size_t i = totalledRows_; i < rows_.size(); ++i) {
+    const ResultRow& row = rows_[i];
+    sumQuantity_ += Value(row[kColQuantity]);
+    sumArea_ += Value(row[kColArea]);
+    sumAmount_ += Value(row[kColAmount]);
+    rowColors_[i] = alertColor_ && IsLowResolution(row) ? std::optional<Rgb>(kLowResolutionColor)
+                                                        : std::nullopt;
+  }
+  totalledRows_ = rows_.size();
+  totalQuantity_ = FormatFixed(Finite(sumQuantity_), 0);
+  totalArea_ = AreaText(sumArea_);
+  totalAmount_ = AmountText(sumAmount_);
 }
 
 void ResultTable::MarkLowResolutionRows() {

@@ -35,6 +35,10 @@ inline MergeMode MergeModeFromOptions(bool sameSize, bool sameFolder) {
   return sameFolder ? MergeMode::SameSizeInFolder : MergeMode::None;
 }
 
+// The decimals an area and an amount can be shown with: 0 up to these.
+inline constexpr int kAreaDecimalsMax = 6;
+inline constexpr int kAmountDecimalsMax = 2;
+
 // What an in-place edit recomputed.
 enum class EditEffect { CellOnly, Totals, RowAndTotals };
 
@@ -44,7 +48,10 @@ class ResultTable {
   const ResultRow& row(std::size_t index) const { return rows_[index]; }
   const std::string& cell(std::size_t row, int column) const { return rows_[row][column]; }
   // Writes one cell and nothing else.
-  void SetCell(std::size_t row, int column, std::string text) { rows_[row][column] = std::move(text); }
+  void SetCell(std::size_t row, int column, std::string text) {
+    rows_[row][column] = std::move(text);
+    if (row < totalledRows_) totalledRows_ = kTotalsStale;
+  }
 
   // Titles of the columns; columns 4 and 5 follow the display unit.
   std::string ColumnTitle(int column) const;
@@ -81,12 +88,17 @@ class ResultTable {
   void RecalcRow(std::size_t row);
 
   // After the unit or a decimals setting changed: width, height, area and amount
-  // of every row again (the amount from the area rounded to two decimals), then
+  // of every row again (priced as AddPictureRow and RecalcRow price), then
   // UpdateTotals.
   void RefreshAllRows();
 
   // Rebuilds the row colours and the three totals texts.
   void UpdateTotals();
+  // What UpdateTotals gives when rows were only appended since it last ran, at the
+  // cost of the new rows alone (a scan keeps the totals current this way). The
+  // sums run in row order, so the texts equal those of UpdateTotals. Falls back
+  // to UpdateTotals when rows were removed meanwhile.
+  void UpdateTotalsOfAppendedRows();
 
   // Rebuilds the row colours only.
   void MarkLowResolutionRows();
@@ -147,6 +159,11 @@ class ResultTable {
   int amountDecimals_ = 2;
   bool alertColor_ = false;
   int alertResolution_ = 254;
+  // The sums behind the totals texts and the number of rows they cover.
+  double sumQuantity_ = 0, sumArea_ = 0, sumAmount_ = 0;
+  // kTotalsStale: a totalled row changed or went; the next totals walk every row.
+  static constexpr std::size_t kTotalsStale = static_cast<std::size_t>(-1);
+  std::size_t totalledRows_ = 0;
   std::string totalQuantity_ = "0";
   std::string totalArea_ = "0";
   std::string totalAmount_ = "0";

@@ -28,6 +28,7 @@ bool ResultTable::EraseRow(std::size_t index) {
   if (index >= rows_.size()) return false;
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
   if (index < rowColors_.size()) rowColors_.erase(rowColors_.begin() + static_cast<std::ptrdiff_t>(index));
+  totalledRows_ = kTotalsStale;
   return true;
 }
 

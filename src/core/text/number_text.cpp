@@ -42,6 +42,8 @@ Scanned Scan(std::string_view text) {
     negative = text[i] == '-';
     ++i;
   }
+  // One sign only: from_chars would take a second minus as the numeral's own.
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) return {};
   std::string_view rest = text.substr(i);
   double value = 0;
   const char* first = rest.data();
@@ -91,6 +93,26 @@ std::string FormatFixed(double value, int decimals) {
   auto r = std::to_chars(first, first + size, value, std::chars_format::fixed, decimals);
   if (r.ec != std::errc()) return {};
   return std::string(first, r.ptr);
+}
+
+std::string AsciiNumberText(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    // U+FF0B '＋', U+FF0D '－', U+FF0E '．' and U+FF10..U+FF19 are EF BC 8B..99;
+    // their ASCII characters are 0x80 - 0x20 = 0x60 below the last byte.
+    if (i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i]) == 0xEF &&
+        static_cast<unsigned char>(utf8[i + 1]) == 0xBC) {
+      const auto last = static_cast<unsigned char>(utf8[i + 2]);
+      if (last == 0x8B || last == 0x8D || last == 0x8E || (last >= 0x90 && last <= 0x99)) {
+        out.push_back(static_cast<char>(last - 0x60));
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(utf8[i]);
+  }
+  return out;
 }
 
 int ParseInt(std::string_view text) {

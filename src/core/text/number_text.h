@@ -8,8 +8,9 @@
 
 namespace tabulon {
 
-// Reads a double as sscanf("%lf") does: leading white space skipped, the longest
-// numeric prefix taken (decimal or hexadecimal, inf, nan); 0 when there is none.
+// Reads a double as sscanf("%lf") does: leading white space skipped, one optional
+// sign, the longest numeric prefix taken (decimal or hexadecimal, inf, nan); 0 when
+// there is none (a second sign, as in "--5", leaves none).
 double ParseNumber(std::string_view text);
 
 // The value a cell counts with in computations: ParseNumber's, but a value that
@@ -19,6 +20,11 @@ double ParseFiniteNumber(std::string_view text);
 
 // True when the text, after leading white space, starts with a number "%lf" accepts.
 bool StartsWithNumber(std::string_view text);
+
+// A number typed with a Chinese input method comes in full-width forms ("６０",
+// "２５．４"): the full-width digits, point, plus and minus of a UTF-8 text become
+// their ASCII characters; every other byte stays as it is.
+std::string AsciiNumberText(std::string_view utf8);
 
 // Writes a double as printf("%.*f", decimals, value) does: correctly rounded
 // (round half to even on the exact binary value). Negative decimals count as 0.

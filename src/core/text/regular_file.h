@@ -1,5 +1,6 @@
 #pragma once
-// A regular file open for reading at offsets: the platform's part of FileSource.
+// Opening a regular file for reading without ever blocking: everything that is
+// not a regular file (links followed) is refused before it could block a read.
 
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 namespace tabulon {
 
+// A regular file open for reading at offsets, on every platform.
 class RegularFile {
  public:
   RegularFile() = default;
@@ -15,24 +17,41 @@ class RegularFile {
   RegularFile& operator=(const RegularFile&) = delete;
 
   // Opens path read-only when it names a regular file (links followed). Pipes,
-  // devices and folders are refused before a read could block on them.
+  // devices, sockets and folders are refused before a read could block on them.
   bool Open(const std::filesystem::path& path);
   bool is_open() const { return handle_ != kClosed; }
+  // After a failed Open: the path names something that is not a regular file.
+  bool notRegular() const { return notRegular_; }
   // The size when opened.
   std::uint64_t size() const { return size_; }
   // Reads exactly length bytes at offset; false on a short read or an error.
   bool ReadFully(std::uint64_t offset, std::size_t length, char* out) const;
   // Reads up to length bytes at offset: the count, 0 at the end, -1 on an error.
   long long ReadSome(std::uint64_t offset, std::size_t length, char* out) const;
-  // Why Open or a read failed, as an errno value (ENOENT for a missing file,
-  // EISDIR for a folder, EINVAL for other things that are not regular files).
+  // Why Open or a read failed, as an errno value (EISDIR or EINVAL for what is not
+  // a regular file); 0 when a read came short because the file shrank.
   int error() const { return error_; }
 
  private:
   static constexpr std::intptr_t kClosed = -1;
   std::intptr_t handle_ = kClosed;  // a descriptor or a HANDLE
   std::uint64_t size_ = 0;
+  bool notRegular_ = false;
   mutable int error_ = 0;
 };
+
+// The descriptor form for POSIX callers that hand the descriptor on (the window
+// program's file reads). O_NONBLOCK keeps open() itself from waiting on a FIFO
+// without a writer; the descriptor is in blocking mode again when handed out.
+struct OpenedRegularFile {
+  enum class Failure { None, CannotOpen, NotRegularFile };
+
+  int fd = -1;  // owned by the caller; -1 on failure
+  std::uint64_t size = 0;
+  Failure failure = Failure::None;
+  int error = 0;  // errno of CannotOpen; 0 otherwise
+};
+
+OpenedRegularFile OpenRegularFile(const std::filesystem::path& path);
 
 }  // namespace tabulon

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 #include "core/text/regular_file.h"
 
@@ -13,26 +14,15 @@ RegularFile::~RegularFile() {
 }
 
 bool RegularFile::Open(const std::filesystem::path& path) {
-  // O_NONBLOCK keeps open() itself from waiting on a FIFO without a writer;
-  // fstat then refuses everything that is not a regular file.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    error_ = errno;
+  const OpenedRegularFile opened = OpenRegularFile(path);
+  notRegular_ = opened.failure == OpenedRegularFile::Failure::NotRegularFile;
+  if (opened.failure != OpenedRegularFile::Failure::None) {
+    std::error_code ec;
+    error_ = !notRegular_ ? opened.error : std::filesystem::is_directory(path, ec) ? EISDIR : EINVAL;
     return false;
   }
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    error_ = errno;
-    ::close(fd);
-    return false;
-  }
-  if (!S_ISREG(st.st_mode) || st.st_size < 0) {
-    error_ = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    return false;
-  }
-  handle_ = fd;
-  size_ = static_cast<std::uint64_t>(st.st_size);
+  handle_ = opened.fd;
+  size_ = opened.size;
   return true;
 }
 
@@ -42,7 +32,7 @@ bool RegularFile::ReadFully(std::uint64_t offset, std::size_t length, char* out)
     ssize_t got = ::pread(fd, out, length, static_cast<off_t>(offset));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
-      error_ = got < 0 ? errno : EIO;
+      error_ = got < 0 ? errno : 0;  // 0: the file shrank
       return false;
     }
     out += got;
@@ -61,6 +51,38 @@ long long RegularFile::ReadSome(std::uint64_t offset, std::size_t length, char* 
       return -1;
     }
   }
+}
+
+OpenedRegularFile OpenRegularFile(const std::filesystem::path& path) {
+  OpenedRegularFile out;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    // A socket cannot be opened at all (ENXIO): it is not a regular file either.
+    if (errno == ENXIO) {
+      out.failure = OpenedRegularFile::Failure::NotRegularFile;
+    } else {
+      out.failure = OpenedRegularFile::Failure::CannotOpen;
+      out.error = errno;
+    }
+    return out;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    out.failure = OpenedRegularFile::Failure::CannotOpen;
+    out.error = errno;
+    ::close(fd);
+    return out;
+  }
+  if (!S_ISREG(st.st_mode) || st.st_size < 0) {
+    out.failure = OpenedRegularFile::Failure::NotRegularFile;
+    ::close(fd);
+    return out;
+  }
+  // Reads of a regular file never block on O_NONBLOCK anyway; cleared for clarity.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  out.fd = fd;
+  out.size = static_cast<std::uint64_t>(st.st_size);
+  return out;
 }
 
 }  // namespace tabulon

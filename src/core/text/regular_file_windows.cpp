@@ -26,9 +26,9 @@ bool RegularFile::Open(const std::filesystem::path& path) {
     const DWORD code = ::GetLastError();
     // A folder refuses a plain open with "access denied".
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    error_ = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
-                 ? EISDIR
-                 : ErrnoFromWindowsError(code);
+    notRegular_ = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    error_ = notRegular_ ? EISDIR : ErrnoFromWindowsError(code);
+    if (error_ == ENOENT && PathPassesAFile(path.native())) error_ = ENOTDIR;
     return false;
   }
   BY_HANDLE_FILE_INFORMATION info{};
@@ -37,6 +37,7 @@ bool RegularFile::Open(const std::filesystem::path& path) {
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !::GetFileSizeEx(file, &size) ||
       size.QuadPart < 0) {
     error_ = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EISDIR : EINVAL;
+    notRegular_ = true;
     ::CloseHandle(file);
     return false;
   }
@@ -53,9 +54,13 @@ bool RegularFile::ReadFully(std::uint64_t offset, std::size_t length, char* out)
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
     DWORD got = 0;
-    if (!::ReadFile(AsHandle(handle_), out, want, &got, &at) || got == 0) {
-      error_ = got == 0 && ::GetLastError() == ERROR_HANDLE_EOF ? EIO
-                                                                : ErrnoFromWindowsError(::GetLastError());
+    if (!::ReadFile(AsHandle(handle_), out, want, &got, &at)) {
+      const DWORD code = ::GetLastError();
+      error_ = code == ERROR_HANDLE_EOF ? 0 : ErrnoFromWindowsError(code);  // 0: it shrank
+      return false;
+    }
+    if (got == 0) {
+      error_ = 0;  // the file shrank
       return false;
     }
     out += got;

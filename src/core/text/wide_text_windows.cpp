@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <filesystem>
 
 namespace tabulon {
 
@@ -60,6 +61,16 @@ int ErrnoFromWindowsError(unsigned long code) {
     default:
       return EIO;
   }
+}
+
+bool PathPassesAFile(const std::wstring& text) {
+  std::filesystem::path path(text);
+  while (path.has_relative_path()) {
+    path = path.parent_path();
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  }
+  return false;
 }
 
 }  // namespace tabulon

@@ -15,4 +15,8 @@ std::string Utf8FromWide(std::wstring_view text);
 // builds from errno (EIO when none is close).
 int ErrnoFromWindowsError(unsigned long code);
 
+// Whether a folder on the way to path is a file: Windows says "path not found"
+// where POSIX systems say "not a folder" (ENOTDIR).
+bool PathPassesAFile(const std::wstring& path);
+
 }  // namespace tabulon

@@ -2,11 +2,10 @@
 
 #include <QFile>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/text/gb18030.h"
+#include "core/text/regular_file.h"
 
 namespace tabulon {
 
@@ -22,18 +21,11 @@ std::filesystem::path PathFromQString(const QString& text) {
 }
 
 std::unique_ptr<QFile> OpenFileForReading(const std::filesystem::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return nullptr;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  // Reads of a regular file never block on O_NONBLOCK anyway; clear it for clarity.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const OpenedRegularFile opened = OpenRegularFile(path);
+  if (opened.fd < 0) return nullptr;
   auto file = std::make_unique<QFile>();
-  if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
+  if (!file->open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(opened.fd);
     return nullptr;
   }
   return file;

@@ -39,11 +39,7 @@ CStatApp::CStatApp(int& argc, char** argv) : QApplication(argc, argv) {
   PrepareProcess();
   setApplicationName(QStringLiteral("tabulon"));
   setApplicationVersion(QStringLiteral(TABULON_VERSION));
-  // Qt's own dialogs (print preview, print dialog, file dialogs) in Chinese too.
-  auto* translator = new QTranslator(this);
-  if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    installTranslator(translator);
+  InstallQtTranslation(*this);
   // QApplication has removed its own options from argv by now. The raw bytes are
   // used: arguments() would turn a name that is not UTF-8 into U+FFFD.
   std::vector<std::string> args(argv, argv + argc);
@@ -64,6 +60,17 @@ void CStatApp::CloseWindowsOnTerminationSignals() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &action, nullptr);
+}
+
+bool CStatApp::InstallQtTranslation(QCoreApplication& app) {
+  // Qt's own dialogs (print preview, print dialog, file dialogs) in Chinese too.
+  auto* translator = new QTranslator(&app);
+  if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
 }
 
 void CStatApp::PrepareProcess() {

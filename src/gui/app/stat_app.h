@@ -24,6 +24,9 @@ class CStatApp : public QApplication {
   // LC_NUMERIC back to "C" for the C libraries, font substitutions for the
   // Chinese face names, a CJK-capable window font, and room for print-size pictures.
   static void PrepareProcess();
+  // Qt's own texts (message-box buttons, file and print dialogs) in Chinese;
+  // false when the translation is not installed.
+  static bool InstallQtTranslation(QCoreApplication& app);
 
   // SIGTERM, SIGINT and SIGHUP (logout, kill) close the windows the normal way, so
   // that closing work such as saving the column widths still happens.

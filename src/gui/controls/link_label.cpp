@@ -10,11 +10,6 @@ CLinkLabel::CLinkLabel(const QString& text, QWidget* parent)
       m_textColor(palette().color(QPalette::WindowText)),
       m_backgroundColor(palette().color(QPalette::Button)) {}
 
-void CLinkLabel::SetText(const QString& text) {
-  setText(text);
-  update();
-}
-
 void CLinkLabel::SetTextColor(const QColor& color) {
   m_textColor = color;
   update();

@@ -13,7 +13,6 @@ class CLinkLabel : public QLabel {
  public:
   explicit CLinkLabel(const QString& text = QString(), QWidget* parent = nullptr);
 
-  void SetText(const QString& text);
   void SetTextColor(const QColor& color);
   // Both return whether the font could be made (always, with Qt).
   bool SetFontBold(bool on);

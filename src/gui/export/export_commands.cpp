@@ -1,15 +1,13 @@
 #include "gui/export/export_commands.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QLabel>
-#include <QTableView>
 
 #include "core/export/excel_export.h"
+#include "core/export/export_from_table.h"
 #include "core/export/text_export.h"
 #include "gui/app/desktop.h"
 #include "gui/app/path_io.h"
-#include "gui/export/export_source.h"
+#include "gui/state/main_state.h"
 
 namespace tabulon {
 
@@ -25,15 +23,11 @@ class WaitCursor {
 
 }  // namespace
 
-ExportCommands::ExportCommands(QWidget* window, QTableView* view, std::array<QLabel*, 3> totals,
-                               QComboBox* customers, std::function<Desktop&()> desktop)
+ExportCommands::ExportCommands(MainState& state, QWidget* window, std::function<Desktop&()> desktop)
     : QObject(window),
+      m_state(state),
       m_window(window),
-      m_view(view),
-      m_totals(totals),
-      m_customers(customers),
       m_desktop(std::move(desktop)),
-      m_commitEdit([view] { CommitOpenEdit(*view); }),
       m_prompts(std::make_shared<SystemExportPrompts>()) {
   setObjectName(QStringLiteral("exportCommands"));
 }
@@ -44,13 +38,14 @@ void ExportCommands::ExportExcel() { Run(ExportKind::Excel); }
 
 void ExportCommands::Run(ExportKind kind) {
   // The menu command ends an edit in progress first, so the typed value is exported.
-  if (m_commitEdit) m_commitEdit();
+  m_state.CommitOpenEdits();
 
-  if (!m_view->model() || m_view->model()->rowCount() == 0) {
+  if (m_state.table().rowCount() == 0) {
     m_prompts->ShowMessage(m_window, QMessageBox::NoIcon, QStringLiteral("没有导出的数据。"));
     return;
   }
-  const QString chosen = m_prompts->AskSavePath(m_window, kind);
+  const QString chosen =
+      m_prompts->AskSavePath(m_window, kind, DisplayPath(m_state.settings().lastExportFolder));
   if (chosen.isEmpty()) return;
   const std::filesystem::path path = PathFromQString(chosen);
 
@@ -59,9 +54,8 @@ void ExportCommands::Run(ExportKind kind) {
   {
     // The cursor is back before any box shows, so the box is not under a wait cursor.
     WaitCursor wait;
-    const ExportTable table = BuildExportTable(
-        *m_view, {m_totals[0]->text(), m_totals[1]->text(), m_totals[2]->text()},
-        m_customers ? m_customers->currentText() : QString());
+    const ExportTable table = ExportTableFromResultTable(
+        m_state.table(), m_state.settings().columnWidths, m_state.customerName().toStdString());
     status = kind == ExportKind::Text ? tabulon::ExportText(table, path)
                                       : tabulon::ExportExcel(table, path, report);
   }
@@ -72,6 +66,9 @@ void ExportCommands::Run(ExportKind kind) {
     m_prompts->ShowMessage(m_window, QMessageBox::Critical, text);
     return;
   }
+  // The next save dialog opens here. A failed write is in the status line; the
+  // export itself succeeded.
+  m_state.RememberExportFolder(path.parent_path());
   QString excelText = QStringLiteral("数据已成功导出到Excel表格中！是否现在查看?");
   if (report.cutCells > 0) {
     // A workbook cell holds at most 32767 characters; say what was cut.

@@ -8,9 +8,9 @@ namespace {
 const QString kCaption = QStringLiteral("提示");
 }  // namespace
 
-QString SystemExportPrompts::AskSavePath(QWidget* parent, ExportKind kind) {
+QString SystemExportPrompts::AskSavePath(QWidget* parent, ExportKind kind, const QString& folder) {
   const bool text = kind == ExportKind::Text;
-  QFileDialog dialog(parent, QString(), QString(),
+  QFileDialog dialog(parent, QString(), folder,
                      text ? QStringLiteral("*.txt") : QStringLiteral("Excel文件 (*.xlsx)"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);

@@ -14,8 +14,9 @@ enum class ExportKind { Text, Excel };
 class ExportPrompts {
  public:
   virtual ~ExportPrompts() = default;
-  // The file chosen in a save dialog; empty when cancelled.
-  virtual QString AskSavePath(QWidget* parent, ExportKind kind) = 0;
+  // The file chosen in a save dialog that opens in folder (the working folder
+  // when empty); empty when cancelled.
+  virtual QString AskSavePath(QWidget* parent, ExportKind kind, const QString& folder) = 0;
   // A message with caption "提示" and an OK button.
   virtual void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text) = 0;
   // A question with caption "提示" and the buttons Yes and No; true for Yes.
@@ -24,7 +25,7 @@ class ExportPrompts {
 
 class SystemExportPrompts : public ExportPrompts {
  public:
-  QString AskSavePath(QWidget* parent, ExportKind kind) override;
+  QString AskSavePath(QWidget* parent, ExportKind kind, const QString& folder) override;
   void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text) override;
   bool AskYesNo(QWidget* parent, QMessageBox::Icon icon, const QString& text) override;
 };

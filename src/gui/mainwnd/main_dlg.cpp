@@ -5,29 +5,39 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QScreen>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/app/home_page.h"
-#include "core/customers/customer_file.h"
 #include "core/settings/settings_dir.h"
+#include "core/customers/customer_file.h"
+#include "core/text/number_text.h"
 #include "gui/app/desktop.h"
 #include "gui/app/path_io.h"
 #include "gui/controls/app_icons.h"
+#include "gui/controls/choice_combo_box.h"
+#include "gui/controls/write_failure_box.h"
 #include "gui/controls/link_label.h"
+#include "gui/controls/tool_button.h"
 #include "gui/export/export_commands.h"
 #include "gui/mainwnd/about_dlg.h"
 #include "gui/mainwnd/middle_area.h"
 #include "gui/mainwnd/preview_pane.h"
 #include "gui/mainwnd/result_list.h"
 #include "gui/mainwnd/result_table_model.h"
+#include "gui/state/main_state.h"
+#include "gui/pages/browse_page_dlg.h"
+#include "gui/pages/calc_page_dlg.h"
 #include "gui/pages/scan_page_dlg.h"
 #include "gui/settings/registrar_launcher.h"
 #include "gui/settings/setting_dlg.h"
@@ -36,18 +46,9 @@ namespace tabulon {
 
 namespace {
 
-const QString kAddCustomerItem = QStringLiteral("添加新客户...");
-
 QToolButton* MakeButton(const QString& text, ButtonIcon icon, const char* name, QWidget* parent,
                         bool large) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setText(text);
-  b->setIcon(StandardIcon(icon));
-  b->setIconSize(large ? QSize(24, 24) : QSize(16, 16));
-  b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  b->setAutoRaise(false);
-  return b;
+  return MakeToolButton(text, icon, name, parent, {large ? QSize(24, 24) : QSize(16, 16), false});
 }
 
 QAction* MakeAction(QMenu* menu, const QString& text, const char* name) {
@@ -61,7 +62,7 @@ QAction* MakeAction(QMenu* menu, const QString& text, const char* name) {
 CMainDlg::CMainDlg(std::filesystem::path settingsDir, std::filesystem::path startFolder,
                    QWidget* parent)
     : QWidget(parent),
-      m_settingsDir(std::move(settingsDir)),
+      m_state(std::make_unique<MainState>(std::move(settingsDir))),
       m_startFolder(std::move(startFolder)),
       m_desktop(std::make_shared<SystemDesktop>()),
       m_registrar(std::make_shared<ProcessRegistrarLauncher>()) {
@@ -70,10 +71,9 @@ CMainDlg::CMainDlg(std::filesystem::path settingsDir, std::filesystem::path star
   setWindowIcon(AppIcon());
   setAttribute(Qt::WA_DeleteOnClose, false);
 
-  m_model = new ResultTableModel(this);
   m_list = new CResultList;
   m_list->setObjectName(QStringLiteral("resultList"));
-  m_list->setModel(m_model);
+  m_list->setModel(&m_state->model());
   m_preview = new PreviewPane;
   m_preview->setObjectName(QStringLiteral("previewPane"));
   m_tabs = new QTabWidget;
@@ -96,26 +96,81 @@ CMainDlg::CMainDlg(std::filesystem::path settingsDir, std::filesystem::path star
   outer->addWidget(m_status);
 
   BuildMenus();
+  m_list->ApplyStoredWidths(m_state->settings().columnWidths);
+  // The state holds the widths as the list took them.
+  for (int c = 1; c <= 12; ++c) m_state->SetColumnWidth(c, m_list->ColumnWidth(c));
+  SyncMergeChecks();
+  ConnectState();
   ConnectRowOperations();
-  connect(m_list, &QAbstractItemView::clicked, this, &CMainDlg::OnListClicked);
+  // The preview follows the current row however it moves (clicks, keys, a
+  // delete); a click on the current row looks at its file again.
+  connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { ShowPreviewOfRow(current.isValid() ? current.row() : -1); });
+  connect(m_list, &QAbstractItemView::clicked, this,
+          [this](const QModelIndex& index) { ShowPreviewOfRow(index.row()); });
   m_list->viewport()->installEventFilter(this);
 
-  LoadSettings();
   FillCustomerSelector();
   UpdateTotalsLabels();
   resize(1000, 640);
+  RestorePlace();
 }
 
-CMainDlg::~CMainDlg() = default;
+void CMainDlg::RestorePlace() {
+  const WindowPlace& place = m_state->settings().window;
+  if (place.width <= 0 || place.height <= 0) return;
+  const QRect stored(place.left, place.top, place.width, place.height);
+  // A screen that was there last time may be gone: then the window opens where
+  // the window manager puts it.
+  resize(stored.size().expandedTo(minimumSizeHint()));
+  if (QGuiApplication::screenAt(stored.center())) move(stored.topLeft());
+  if (place.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// An open cell edit is dropped before anything goes: its focus-out would
+// otherwise commit into a model and window that are being destroyed.
+CMainDlg::~CMainDlg() {
+  m_list->CancelCellEdit();
+  m_list->setModel(nullptr);
+}
 
 void CMainDlg::SetDesktop(std::shared_ptr<Desktop> desktop) { m_desktop = std::move(desktop); }
 
-std::filesystem::path CMainDlg::configPath() const { return m_settingsDir / kConfigFileName; }
-
-std::filesystem::path CMainDlg::customerPath() const { return m_settingsDir / kCustomerFileName; }
+void CMainDlg::ConnectState() {
+  MainState* s = m_state.get();
+  connect(s, &MainState::commitEditsRequested, m_list, &CResultList::CommitCellEdit);
+  connect(s, &MainState::totalsChanged, this, &CMainDlg::UpdateTotalsLabels);
+  connect(s, &MainState::statusChanged, m_status, &QLabel::setText);
+  connect(s, &MainState::busyChanged, this, [this](bool busy) { SetTableCommandsEnabled(!busy); });
+  connect(s, &MainState::settingsChanged, this, &CMainDlg::SyncMergeChecks);
+  connect(s, &MainState::tableCleared, this, [this] { m_preview->SetPath({}); });
+  connect(s, &MainState::columnWidthChanged, this, [this](int column, int width) {
+    m_applyingWidth = true;
+    m_list->SetColumnWidth(column, width);
+    m_applyingWidth = false;
+  });
+  // Widths dragged in the list are the state's widths too.
+  connect(m_list->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+    if (!m_applyingWidth) m_state->SetColumnWidth(column, m_list->ColumnWidth(column));
+  });
+  connect(s, &MainState::unitPriceChanged, this, [this](const QString& text) {
+    if (m_unitPrice->text() != text) m_unitPrice->setText(text);
+  });
+  connect(m_unitPrice, &QLineEdit::textChanged, s, &MainState::SetUnitPriceText);
+  // A price typed with a Chinese input method is shown in ASCII once committed.
+  connect(m_unitPrice, &QLineEdit::editingFinished, this, [this] {
+    const QString ascii = QString::fromStdString(AsciiNumberText(m_unitPrice->text().toStdString()));
+    if (ascii != m_unitPrice->text()) m_unitPrice->setText(ascii);
+  });
+  connect(s, &MainState::customerNameChanged, this, [this](const QString& name) {
+    if (m_customers->currentText() != name) m_customers->setEditText(name);
+  });
+  connect(m_customers, &QComboBox::currentTextChanged, s, &MainState::SetCustomerName);
+}
 
 QWidget* CMainDlg::BuildTopRow() {
   auto* row = new QWidget;
+  row->setObjectName(QStringLiteral("topRow"));
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(0, 0, 0, 0);
   m_settingsButton = MakeButton(QStringLiteral("设置"), ButtonIcon::Settings, "settingsButton", row, true);
@@ -131,7 +186,7 @@ QWidget* CMainDlg::BuildTopRow() {
   separator->setFrameShadow(QFrame::Sunken);
 
   auto* customerLabel = new QLabel(QStringLiteral("客户"), row);
-  m_customers = new QComboBox(row);
+  m_customers = new ChoiceComboBox(row);
   m_customers->setObjectName(QStringLiteral("customerSelector"));
   m_customers->setEditable(true);
   m_customers->setInsertPolicy(QComboBox::NoInsert);
@@ -148,8 +203,7 @@ QWidget* CMainDlg::BuildTopRow() {
   h->addWidget(helpButton);
 
   connect(m_settingsButton, &QToolButton::clicked, this, &CMainDlg::OpenSettings);
-  // Printing comes with its own work; until then it is off.
-  m_printButton->setEnabled(false);
+  connect(m_printButton, &QToolButton::clicked, this, &CMainDlg::Print);
 
   auto* helpMenu = new QMenu(helpButton);
   QAction* home = MakeAction(helpMenu, QStringLiteral("访问主页"), "actionHomePage");
@@ -168,7 +222,7 @@ QWidget* CMainDlg::BuildTotalsRow() {
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(4);
 
-  m_unitPrice = new QLineEdit(QStringLiteral("50.00"), row);
+  m_unitPrice = new QLineEdit(m_state->unitPriceText(), row);
   m_unitPrice->setObjectName(QStringLiteral("unitPriceEdit"));
   m_unitPrice->setAlignment(Qt::AlignCenter);
   m_unitPrice->setFixedWidth(80);
@@ -212,6 +266,7 @@ QWidget* CMainDlg::BuildTotalsRow() {
   h->addWidget(m_totals[2]);
   h->addWidget(new QLabel(QStringLiteral("元"), row));
   h->addStretch(1);
+  h->addSpacing(12);  // "元" and "预览" stay apart at the smallest width
   h->addWidget(m_previewBox);
   h->addWidget(m_addRowButton);
   h->addWidget(m_deleteButton);
@@ -229,11 +284,14 @@ void CMainDlg::BuildTabs() {
       {"根据缩略图选择图片 ", ButtonIcon::BrowseTab, "browsePage"},
       {"尺寸价格计算器         ", ButtonIcon::CalcTab, "calcPage"},
   };
-  m_scanPage = new CScanPageDlg(this);
-  for (const auto& p : pages) {
-    QWidget* page = p.icon == ButtonIcon::ScanTab ? m_scanPage : new QWidget;
-    page->setObjectName(QString::fromLatin1(p.name));
-    m_tabs->addTab(page, StandardIcon(p.icon), QString::fromUtf8(p.caption));
+  m_scanPage = new CScanPageDlg(*m_state);
+  m_browsePage = new CBrowsePageDlg(BrowseInputs());
+  m_browsePage->SetShowThumbnails(m_state->settings().listThumbnails);
+  m_calcPage = new CCalcPageDlg;
+  QWidget* widgets[] = {m_scanPage, m_browsePage, m_calcPage};
+  for (std::size_t i = 0; i < std::size(pages); ++i) {
+    widgets[i]->setObjectName(QString::fromLatin1(pages[i].name));
+    m_tabs->addTab(widgets[i], StandardIcon(pages[i].icon), QString::fromUtf8(pages[i].caption));
   }
   m_tabs->setCurrentIndex(0);
 }
@@ -247,9 +305,7 @@ void CMainDlg::BuildMenus() {
   m_exportText = MakeAction(exportMenu, QStringLiteral("导出数据为txt文件"), "actionExportText");
   m_exportExcel = MakeAction(exportMenu, QStringLiteral("导出数据为Excel文件"), "actionExportExcel");
   attach(m_exportButton, exportMenu);
-  m_exportCommands = new ExportCommands(this, m_list, {m_totals[0], m_totals[1], m_totals[2]},
-                                        m_customers, [this]() -> Desktop& { return desktop(); });
-  m_exportCommands->SetCommitEdit([this] { m_list->CommitCellEdit(); });
+  m_exportCommands = new ExportCommands(*m_state, this, [this]() -> Desktop& { return desktop(); });
   connect(m_exportText, &QAction::triggered, m_exportCommands, &ExportCommands::ExportText);
   connect(m_exportExcel, &QAction::triggered, m_exportCommands, &ExportCommands::ExportExcel);
 
@@ -265,95 +321,42 @@ void CMainDlg::BuildMenus() {
   attach(m_applyButton, applyMenu);
 }
 
-void CMainDlg::LoadSettings() {
-  m_settings = LoadMainSettings(ProfileFile(configPath()));
-  m_model->SetAreaDecimals(m_settings.areaDecimals);
-  m_model->SetAmountDecimals(m_settings.amountDecimals);
-  m_model->SetAlert(m_settings.alertColor, m_settings.alertResolution);
-  m_model->SetUnit(m_settings.unit);
-  m_list->ApplyStoredColumnWidths(m_settings.columnWidths);
-  SyncMergeChecks();
-}
-
-void CMainDlg::SaveColumnWidths() {
-  ProfileFile file(configPath());
-  // A failed write is not worth a message box at closing; the old file stays whole.
-  (void)file.Write(keys::kSection, ColumnWidthEntries(m_list->StoredColumnWidths(),
-                                                      m_settings.listThumbnails));
-}
-
 void CMainDlg::FillCustomerSelector() {
   m_customers->clear();
-  for (const CustomerRecord& c : ReadCustomerFile(customerPath()))
+  for (const CustomerRecord& c : ReadCustomerFile(m_state->customerPath()))
     m_customers->addItem(QString::fromStdString(c.name));
-  m_customers->addItem(kAddCustomerItem);
-  // The customer dialog comes with its own work; until then this item is off.
-  if (auto* items = qobject_cast<QStandardItemModel*>(m_customers->model()))
-    items->item(m_customers->count() - 1)->setEnabled(false);
+  m_customers->addItem(MainState::AddCustomerItemText());
   m_customers->setCurrentIndex(-1);
   m_customers->setEditText(QString());
 }
 
-QString CMainDlg::UnitPriceText() const { return m_unitPrice->text(); }
-
-void CMainDlg::SetStatusText(const QString& text) { m_status->setText(text); }
-
 void CMainDlg::UpdateTotalsLabels() {
-  const ResultTable& t = m_model->table();
-  m_totals[0]->SetText(QString::fromStdString(t.totalQuantityText()));
-  m_totals[1]->SetText(QString::fromStdString(t.totalAreaText()));
-  m_totals[2]->SetText(QString::fromStdString(t.totalAmountText()));
+  const ResultTable& t = m_state->table();
+  m_totals[0]->setText(QString::fromStdString(t.totalQuantityText()));
+  m_totals[1]->setText(QString::fromStdString(t.totalAreaText()));
+  m_totals[2]->setText(QString::fromStdString(t.totalAmountText()));
 }
 
 void CMainDlg::SetPreviewVisible(bool on) {
   if (!on) m_preview->SetPath({});
   if (m_previewBox->isChecked() != on) m_previewBox->setChecked(on);
   m_middle->SetPreviewVisible(on);
+  // Switched on, it shows the current row at once.
+  if (on) ShowPreviewOfRow(m_list->currentIndex().isValid() ? m_list->currentIndex().row() : -1);
 }
 
-void CMainDlg::OnListClicked(const QModelIndex& index) {
-  if (!m_previewBox->isChecked() || !index.isValid()) return;
-  const ResultTable& t = m_model->table();
-  const auto row = static_cast<std::size_t>(index.row());
-  const std::string& folder = t.cell(row, kColFolderPath);
-  const std::string& name = t.cell(row, kColFileName);
-  m_preview->SetPath(folder.empty() || name.empty() ? std::filesystem::path()
-                                                    : std::filesystem::path(folder) / name);
+void CMainDlg::ShowPreviewOfRow(int row) {
+  if (!m_previewBox->isChecked()) return;
+  m_preview->SetPath(m_state->model().PicturePath(row));
 }
 
 void CMainDlg::SetRegistrarLauncher(std::shared_ptr<RegistrarLauncher> launcher) {
   m_registrar = std::move(launcher);
 }
 
-void CMainDlg::SetColumnWidth(int column, int width) { m_list->SetColumnWidth(column, width); }
-
-void CMainDlg::SetDisplayUnit(DisplayUnit unit) {
-  m_settings.unit = unit;
-  m_model->SetUnit(unit);
-  m_model->RefreshAllRows();
-}
-
-void CMainDlg::SetAreaDecimals(int decimals) {
-  m_settings.areaDecimals = ClampDecimals(decimals, kAreaDecimalsMax);
-  m_model->SetAreaDecimals(m_settings.areaDecimals);
-  m_model->RefreshAllRows();
-}
-
-void CMainDlg::SetAmountDecimals(int decimals) {
-  m_settings.amountDecimals = ClampDecimals(decimals, kAmountDecimalsMax);
-  m_model->SetAmountDecimals(m_settings.amountDecimals);
-  m_model->RefreshAllRows();
-}
-
-void CMainDlg::ApplyAlertSettings() {
-  m_model->SetAlert(m_settings.alertColor, m_settings.alertResolution);
-}
-
 void CMainDlg::OpenSettings() {
-  CSettingDlg dialog(*this, *m_registrar);
+  CSettingDlg dialog(*m_state, *m_registrar, this);
   dialog.exec();
-  // The warning switch or resolution may have changed: colour the rows anew.
-  m_model->MarkLowResolutionRows();
   m_list->viewport()->update();
 }
 
@@ -371,8 +374,21 @@ void CMainDlg::OpenHomePage() {
 
 void CMainDlg::closeEvent(QCloseEvent* event) {
   if (!m_saved) {
-    SaveColumnWidths();
+    m_state->SetListThumbnails(m_browsePage->ShowsThumbnails());
     m_saved = true;
+    WindowPlace place;
+    place.maximized = isMaximized();
+    const QRect normal = place.maximized ? normalGeometry() : QRect(pos(), size());
+    place.left = normal.left();
+    place.top = normal.top();
+    place.width = normal.width();
+    place.height = normal.height();
+    // The old file stays whole when the write fails; the user learns that the
+    // settings of this run are not kept, then the window closes.
+    if (const Status saved = m_state->SaveAtClose(place); !saved) {
+      qWarning("settings not saved: %s", saved.message.c_str());
+      ExecWriteFailure(this, m_state->configPath(), saved);
+    }
   }
   QWidget::closeEvent(event);
 }

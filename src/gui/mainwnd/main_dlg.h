@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/app_settings.h"
+#include "core/status.h"
 
 class QAction;
 class QCheckBox;
@@ -24,94 +24,88 @@ class QToolButton;
 
 namespace tabulon {
 
+class CBrowsePageDlg;
+class CCalcPageDlg;
+class ChoiceComboBox;
 class CLinkLabel;
+class CPrintFrm;
 class CResultList;
+class CustomerPrompts;
+class MainState;
 class CScanPageDlg;
 class Desktop;
 class ExportCommands;
 class MiddleArea;
 class PreviewPane;
 class RegistrarLauncher;
-class ResultTableModel;
+struct BrowsePageInputs;
+struct PickedPicture;
 
 // A plain top-level widget rather than a dialog: Enter and Escape have no
 // default meaning here, so one key press never closes the window and loses the table.
+//
+// The window shows a MainState it owns: the pages and dialogs get that state, never
+// the window.
 class CMainDlg : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr const char* kCaption = "Orvane图片尺寸统计工具 1.2";
 
+  // Reads Config.dat and CustomInfo.dat of settingsDir; startFolder, when not
+  // empty, is scanned once the window first shows.
   CMainDlg(std::filesystem::path settingsDir, std::filesystem::path startFolder,
            QWidget* parent = nullptr);
   ~CMainDlg() override;
 
+  MainState& state() { return *m_state; }
+
   // Replaces the desktop that files and addresses are handed to (tests).
   void SetDesktop(std::shared_ptr<Desktop> desktop);
   Desktop& desktop() { return *m_desktop; }
+  // Replaces the starter of the folder-action registrar (tests).
+  void SetRegistrarLauncher(std::shared_ptr<RegistrarLauncher> launcher);
 
   const std::filesystem::path& startFolder() const { return m_startFolder; }
-  const std::filesystem::path& settingsDir() const { return m_settingsDir; }
-  std::filesystem::path configPath() const;
-  std::filesystem::path customerPath() const;
-
-  ResultTableModel* model() const { return m_model; }
   CResultList* resultList() const { return m_list; }
   QTabWidget* tabs() const { return m_tabs; }
-  MainSettings& settings() { return m_settings; }
-
-  // The unit price box's text, as the operations that use a unit price read it.
-  QString UnitPriceText() const;
-  void SetStatusText(const QString& text);
-
   CScanPageDlg* scanPage() const { return m_scanPage; }
-  // While a scan runs, the commands that change the table are off
-  // (main_dlg_scan.cpp); on again, each comes back as it was before.
-  void SetTableCommandsEnabled(bool on);
+  CBrowsePageDlg* browsePage() const { return m_browsePage; }
+  CCalcPageDlg* calcPage() const { return m_calcPage; }
+  // The open print preview's job and frame; null when no preview is open.
+  CPrintFrm* printFrame() const;
+
+  // Replaces the customer dialog's file dialogs and message boxes (tests); the
+  // window keeps them for every later opening.
+  void SetCustomerPrompts(std::shared_ptr<CustomerPrompts> prompts);
+
+  // Off while the state is busy (a scan runs); on again, each command comes back
+  // as it was before.
   bool TableCommandsEnabled() const { return m_tableCommandsEnabled; }
 
-  // Reads Config.dat into the settings fields and applies widths and titles.
-  void LoadSettings();
-  // Writes the twelve column widths and the thumbnail switch to Config.dat.
-  void SaveColumnWidths();
   // Fills the customer selector from CustomInfo.dat; nothing selected afterwards.
   void FillCustomerSelector();
   // Shows or hides the preview pane.
   void SetPreviewVisible(bool on);
 
-  // Changes the settings dialog makes at once.
-  void SetColumnWidth(int column, int width);
-  void SetDisplayUnit(DisplayUnit unit);
-  void SetAreaDecimals(int decimals);
-  void SetAmountDecimals(int decimals);
-  // After the settings dialog: the warning switch and resolution of the settings
-  // fields go to the table, and the row colours are rebuilt.
-  void ApplyAlertSettings();
-
-  // Replaces the starter of the folder-action registrar (tests).
-  void SetRegistrarLauncher(std::shared_ptr<RegistrarLauncher> launcher);
-  // Row operations (main_dlg_rows.cpp). Each one commits an open cell edit first.
-  // The picture pages add rows one by one and end each batch with FinishBatch.
-  void AddPictureRow(std::string folderLabel, std::string fileName, std::string folderPath,
-                     double widthCm, double heightCm, double pixelWidth, double pixelHeight,
-                     double resolution, std::string unitPrice);
-  void FinishBatch();
+  // The commands that act on the selected row (main_dlg_rows.cpp).
   void ApplyPriceToSelectedRow();
-  void ApplyPriceToAllRows();
   void DeleteSelectedRow();
-  void ClearTable();
   void AddEmptyRow();
-  // The two merge options are exclusive; each switch is saved at once.
-  void ToggleMergeSameSize();
-  void ToggleMergeSameFolder();
   void OpenSelectedFile();
   void OpenSelectedFolder();
-  // A customer chosen in the selector: its stored price goes to the unit price
-  // box and onto every row. Unknown names change nothing.
-  void ChooseCustomer(const QString& name);
+  // The merge menu's switches; a failed write of Config.dat is shown in a box.
+  void ToggleMergeSameSize();
+  void ToggleMergeSameFolder();
 
  public Q_SLOTS:
   void OpenSettings();
+  // The customer dialog, modal; afterwards the selector is filled again from
+  // CustomInfo.dat with nothing selected.
+  void OpenCustomerDialog();
+  // The "打印" command: an open cell edit is committed, then the table goes to
+  // the print preview; nothing while a scan runs.
+  void Print();
   void ShowAbout();
   void OpenHomePage();
 
@@ -120,37 +114,57 @@ class CMainDlg : public QWidget {
   void showEvent(QShowEvent* event) override;
   // Keeps cells from being edited while a scan runs.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Writes the column widths and the window's place to Config.dat, once; a
+  // failed write is shown in a box before the window closes.
   void closeEvent(QCloseEvent* event) override;
 
  private:
   QWidget* BuildTopRow();
   QWidget* BuildTotalsRow();
   void BuildTabs();
+  BrowsePageInputs BrowseInputs();
+  // The browse page's sink: the pictures of one add become rows and end a batch;
+  // while a scan adds its rows they wait until it has ended.
+  void AddPickedPictures(std::vector<PickedPicture> picked);
+  void AddPendingPictures();
+  void OnCustomerActivated(int index);
   void BuildMenus();
-  void OnListClicked(const QModelIndex& index);
+  // The preview shows the picture of that row (-1: none).
+  void ShowPreviewOfRow(int row);
+  // The place and size of the last run, when they were stored and fit a screen.
+  void RestorePlace();
   void UpdateTotalsLabels();
+  void ConnectState();
   void ConnectRowOperations();
   void SyncMergeChecks();
-  void SaveMergeOptions();
+  void SetTableCommandsEnabled(bool on);
+  // A write the user just asked for failed: a box names the file and the reason.
+  void ReportWriteFailure(const Status& status);
 
-  std::filesystem::path m_settingsDir;
+  std::unique_ptr<MainState> m_state;
   std::filesystem::path m_startFolder;
-  MainSettings m_settings;
   std::shared_ptr<Desktop> m_desktop;
   std::shared_ptr<RegistrarLauncher> m_registrar;
   bool m_saved = false;
   bool m_shown = false;
   bool m_tableCommandsEnabled = true;
+  // Set while a width from the state is put into the list, so that the list's
+  // resize signal does not hand it back.
+  bool m_applyingWidth = false;
   std::vector<QPointer<QWidget>> m_lockedCommands;
   CScanPageDlg* m_scanPage = nullptr;
+  CBrowsePageDlg* m_browsePage = nullptr;
+  CCalcPageDlg* m_calcPage = nullptr;
+  QPointer<CPrintFrm> m_printFrame;
+  std::shared_ptr<CustomerPrompts> m_customerPrompts;
+  std::vector<std::vector<PickedPicture>> m_pendingPicks;
 
-  ResultTableModel* m_model = nullptr;
   CResultList* m_list = nullptr;
   PreviewPane* m_preview = nullptr;
   MiddleArea* m_middle = nullptr;
   QTabWidget* m_tabs = nullptr;
   QLineEdit* m_unitPrice = nullptr;
-  QComboBox* m_customers = nullptr;
+  ChoiceComboBox* m_customers = nullptr;
   QCheckBox* m_previewBox = nullptr;
   QLabel* m_status = nullptr;
   std::array<CLinkLabel*, 3> m_totals{};  // quantity, area, amount

@@ -4,8 +4,10 @@
 #include <QEvent>
 #include <QToolButton>
 
+#include "gui/controls/choice_combo_box.h"
 #include "gui/mainwnd/main_dlg.h"
 #include "gui/mainwnd/result_list.h"
+#include "gui/pages/browse_page_dlg.h"
 #include "gui/pages/scan_page_dlg.h"
 
 namespace tabulon {
@@ -23,6 +25,8 @@ void CMainDlg::showEvent(QShowEvent* event) {
 void CMainDlg::SetTableCommandsEnabled(bool on) {
   if (on == m_tableCommandsEnabled) return;
   m_tableCommandsEnabled = on;
+  // The browse page's rows would fall between the scan's.
+  m_browsePage->SetAddEnabled(on);
   if (on) {
     for (const QPointer<QWidget>& w : m_lockedCommands)
       if (w) w->setEnabled(true);
@@ -31,8 +35,8 @@ void CMainDlg::SetTableCommandsEnabled(bool on) {
   }
   // Only what is on now is switched off, so what comes back is what was on.
   for (QWidget* w : std::initializer_list<QWidget*>{
-           m_settingsButton, m_mergeButton, m_applyButton, m_deleteButton, m_clearButton,
-           m_addRowButton, m_customers}) {
+           m_settingsButton, m_printButton, m_exportButton, m_mergeButton, m_applyButton,
+           m_deleteButton, m_clearButton, m_addRowButton, m_customers}) {
     if (w && w->isEnabled()) {
       w->setEnabled(false);
       m_lockedCommands.emplace_back(w);

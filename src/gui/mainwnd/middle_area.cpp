@@ -19,6 +19,12 @@ void MiddleArea::SetPreviewVisible(bool on) {
   Arrange();
 }
 
+QSize MiddleArea::minimumSizeHint() const {
+  const QSize totals = m_totals->minimumSizeHint();
+  const int tabs = m_tabs->minimumSizeHint().width();
+  return {std::max(totals.width(), tabs), totals.height() + 2 * kGap + 2 * kMinPartHeight};
+}
+
 void MiddleArea::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // A minimised window reports a tiny size: keep the layout as it was.

@@ -16,10 +16,15 @@ class MiddleArea : public QWidget {
              QWidget* parent = nullptr);
 
   void SetPreviewVisible(bool on);
+
+  // As wide as the totals row needs (its controls never overlap or get cut),
+  // and tall enough for the row with a little of the tabs and the list.
+  QSize minimumSizeHint() const override;
   bool previewVisible() const { return m_previewVisible; }
 
   static constexpr int kGap = 4;
-  // Share of the first height the tab strip gets, as in the window's original proportions.
+  static constexpr int kMinPartHeight = 60;  // of the tabs and of the list, at the least
+  // Share of the first height the tab strip gets, as in the Windows version's window.
   static constexpr double kTabShare = 0.53;
 
  protected:

@@ -4,19 +4,139 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <sys/stat.h>
+
 #include "gui/app/path_io.h"
 
 namespace tabulon {
 
+namespace {
+
+// The file as the decoder reads it; every read fails once the decode is
+// cancelled, so that even a long PNG decode ends at its next read.
+class CancellableDevice : public QIODevice {
+ public:
+  CancellableDevice(QIODevice& source, const std::atomic_bool& cancel)
+      : m_source(source), m_cancel(cancel) {}
+
+  bool isSequential() const override { return false; }
+  qint64 size() const override { return m_source.size(); }
+  bool seek(qint64 pos) override { return QIODevice::seek(pos) && m_source.seek(pos); }
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override {
+    if (m_cancel.load(std::memory_order_relaxed)) return -1;
+    return m_source.read(data, maxSize);
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QIODevice& m_source;
+  const std::atomic_bool& m_cancel;
+};
+
+struct Decoded {
+  QImage image;
+  QSize pictureSize;
+};
+
+// Runs on a worker: touches no widget.
+Decoded DecodePreview(const std::filesystem::path& path, QSize pane, const std::atomic_bool& cancel) {
+  std::unique_ptr<QFile> file = OpenFileForReading(path);
+  if (!file) return {};
+  CancellableDevice device(*file, cancel);
+  if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return {};
+  QImageReader reader(&device);
+  // The table's sizes are the stored ones, so the preview shows the stored orientation.
+  reader.setAutoTransform(false);
+  const QSize size = reader.size();
+  const bool scaledDecode = reader.supportsOption(QImageIOHandler::ScaledSize);
+  // The header's size is all there is to go by: a picture too big for its
+  // budget is refused before a pixel is decoded.
+  if (!size.isValid() || size.isEmpty() || !PreviewPane::WithinPixelBudget(size, scaledDecode)) return {};
+  const QRect target = PreviewPane::FitRect(size, pane);
+  if (target.width() < size.width() && !target.isEmpty()) reader.setScaledSize(target.size());
+  Decoded out;
+  out.image = reader.read();
+  if (cancel.load() || out.image.isNull()) return {};
+  out.pictureSize = size;
+  return out;
+}
+
+}  // namespace
+
 PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent, false);
+  m_pool.setMaxThreadCount(2);
+}
+
+PreviewPane::~PreviewPane() {
+  CancelDecode();
+  m_pool.waitForDone();
+}
+
+bool PreviewPane::WithinPixelBudget(QSize size, bool decodedScaled) {
+  if (size.width() <= 0 || size.height() <= 0) return false;
+  const std::int64_t pixels = std::int64_t{size.width()} * size.height();
+  return pixels <= (decodedScaled ? kMaxScaledDecodePixels : kMaxPixels);
+}
+
+PreviewPane::FileStamp PreviewPane::StampOf(const std::filesystem::path& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
+  FileStamp s;
+  s.exists = true;
+  s.size = static_cast<std::uintmax_t>(st.st_size);
+  s.modified = std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+  s.inode = static_cast<std::uintmax_t>(st.st_ino);
+  return s;
 }
 
 void PreviewPane::SetPath(const std::filesystem::path& path) {
-  if (path == m_path) return;
+  const FileStamp stamp = StampOf(path);
+  if (path == m_path && stamp == m_stamp) return;
   m_path = path;
-  Decode();
+  m_stamp = stamp;
+  m_image = QImage();
+  m_pictureSize = QSize();
   update();
+  StartDecode();
+}
+
+void PreviewPane::CancelDecode() {
+  if (m_cancel) m_cancel->store(true);
+  m_cancel.reset();
+  m_decoding = false;
+}
+
+void PreviewPane::StartDecode() {
+  CancelDecode();
+  const std::uint64_t generation = ++m_generation;
+  if (m_path.empty() || !m_stamp.exists) {
+    Q_EMIT decodeFinished();
+    return;
+  }
+  m_cancel = std::make_shared<std::atomic_bool>(false);
+  m_decoding = true;
+  const QSize pane = size().expandedTo(QSize(64, 64));
+  m_pool.start([this, path = m_path, pane, cancel = m_cancel, generation] {
+    Decoded decoded = DecodePreview(path, pane, *cancel);
+    if (cancel->load()) return;
+    // The pane outlives this task (its destructor waits), and a posted call
+    // to a pane being destroyed is dropped with it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, decoded = std::move(decoded)]() mutable {
+          if (generation != m_generation) return;  // a newer path came meanwhile
+          m_decoding = false;
+          m_cancel.reset();
+          m_image = std::move(decoded.image);
+          m_pictureSize = m_image.isNull() ? QSize() : decoded.pictureSize;
+          update();
+          Q_EMIT decodeFinished();
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 QRect PreviewPane::FitRect(QSize picture, QSize pane) {
@@ -32,32 +152,13 @@ QRect PreviewPane::FitRect(QSize picture, QSize pane) {
   return QRect(0, (ph - h) / 2, pw, h);
 }
 
-void PreviewPane::Decode() {
-  m_image = QImage();
-  m_pictureSize = QSize();
-  if (m_path.empty()) return;
-  std::unique_ptr<QFile> file = OpenFileForReading(m_path);
-  if (!file) return;
-  QImageReader reader(file.get());
-  // The table's sizes are the stored ones, so the preview shows the stored orientation.
-  reader.setAutoTransform(false);
-  QSize size = reader.size();
-  if (size.isValid() && !size.isEmpty()) {
-    m_pictureSize = size;
-    QRect target = FitRect(size, this->size().expandedTo(QSize(64, 64)));
-    if (target.width() < size.width()) reader.setScaledSize(target.size());
-  }
-  m_image = reader.read();
-  if (m_image.isNull()) m_pictureSize = QSize();
-  else if (!m_pictureSize.isValid()) m_pictureSize = m_image.size();
-}
-
 void PreviewPane::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  // A pane that grew past the decoded size decodes again, sharper.
-  if (!m_image.isNull() && m_image.size() != m_pictureSize &&
+  // A pane that grew past the decoded size decodes again, sharper; the smaller
+  // picture stays until then.
+  if (!m_decoding && !m_image.isNull() && m_image.size() != m_pictureSize &&
       FitRect(m_pictureSize, size()).width() > m_image.width())
-    Decode();
+    StartDecode();
 }
 
 void PreviewPane::paintEvent(QPaintEvent*) {

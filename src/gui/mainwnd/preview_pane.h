@@ -1,11 +1,19 @@
 #pragma once
-// The preview pane: the picture of the clicked row, scaled to fit with its aspect
-// ratio and centred. The picture is decoded once per path, at the pane's size.
+// The preview pane: the picture of the current row, scaled to fit with its
+// aspect ratio and centred. Pictures are decoded on a worker at the pane's size;
+// a newer path cancels the decode of an older one, and the picture shows when
+// it is ready. A picture beyond the pixel budget is not decoded: the pane stays
+// empty. Setting the same path again looks at the file again: a file replaced or
+// deleted since it was decoded is decoded anew or leaves the pane empty.
 
 #include <QImage>
+#include <QThreadPool>
 #include <QWidget>
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 
 namespace tabulon {
 
@@ -14,25 +22,57 @@ class PreviewPane : public QWidget {
 
  public:
   explicit PreviewPane(QWidget* parent = nullptr);
+  ~PreviewPane() override;
 
   // An empty path shows nothing.
   void SetPath(const std::filesystem::path& path);
   const std::filesystem::path& path() const { return m_path; }
   bool hasPicture() const { return !m_image.isNull(); }
+  bool isDecoding() const { return m_decoding; }
+  // The picture shown now, as decoded (tests).
+  const QImage& image() const { return m_image; }
 
   // Where the picture goes in a pane of the given size (the fitting rule).
   static QRect FitRect(QSize picture, QSize pane);
+
+  // Whether a picture of that stored size may be decoded for a preview. A format
+  // whose decoder scales while it decodes (JPEG: by 1/8 and up) gets the larger
+  // budget; the others hold every pixel in memory before scaling.
+  static constexpr std::int64_t kMaxPixels = 256'000'000;
+  static constexpr std::int64_t kMaxScaledDecodePixels = 1'100'000'000;
+  static bool WithinPixelBudget(QSize size, bool decodedScaled);
+
+ Q_SIGNALS:
+  // A decode ended, with a picture or without one.
+  void decodeFinished();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void Decode();
+  // What identifies the file that was decoded: a replaced file differs in one.
+  struct FileStamp {
+    bool exists = false;
+    std::uintmax_t size = 0;
+    std::int64_t modified = 0;
+    std::uintmax_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  static FileStamp StampOf(const std::filesystem::path& path);
+  void StartDecode();
+  void CancelDecode();
 
   std::filesystem::path m_path;
+  FileStamp m_stamp;
   QImage m_image;
   QSize m_pictureSize;  // the stored size, before scaled decoding
+  bool m_decoding = false;
+  std::uint64_t m_generation = 0;
+  std::shared_ptr<std::atomic_bool> m_cancel;
+  // Two workers: a decode that is slow to notice its cancellation does not hold
+  // up the next one.
+  QThreadPool m_pool;
 };
 
 }  // namespace tabulon

@@ -1,14 +1,14 @@
 #include "gui/mainwnd/result_list.h"
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QMenu>
 #include <QScrollBar>
 
 #include "core/table/result_columns.h"
 #include "gui/mainwnd/cell_editor.h"
-#include "gui/mainwnd/result_table_model.h"
 
 namespace tabulon {
 
@@ -30,15 +30,12 @@ CResultList::CResultList(QWidget* parent) : QTableView(parent) {
   horizontalHeader()->setMinimumSectionSize(0);
   setFrameShape(QFrame::StyledPanel);
 
-  m_editor = new CCellEditor(viewport());
-  connect(m_editor, &CCellEditor::commitRequested, this, &CResultList::CommitCellEdit);
-  connect(m_editor, &CCellEditor::cancelRequested, this, &CResultList::CancelCellEdit);
+  m_delegate = new CellEditDelegate(viewport(), this);
+  setItemDelegate(m_delegate);
   // The editor never stays over a cell that has moved away from under it.
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CResultList::CommitCellEdit);
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &CResultList::CommitCellEdit);
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, &CResultList::CommitCellEdit);
-  // A wheel turn anywhere in the window commits, wherever it goes afterwards.
-  qApp->installEventFilter(this);
 
   m_rowMenu = new QMenu(this);
   m_rowMenu->setObjectName(QStringLiteral("rowMenu"));
@@ -48,16 +45,18 @@ CResultList::CResultList(QWidget* parent) : QTableView(parent) {
   m_openFolder->setObjectName(QStringLiteral("actionOpenFolder"));
 }
 
-CResultList::~CResultList() { qApp->removeEventFilter(this); }
+// An edit still open is dropped: nothing is left to show what it would change,
+// and its focus-out must not reach a view that is going away.
+CResultList::~CResultList() {
+  CancelCellEdit();
+  WatchWheels(false);
+}
 
 void CResultList::setModel(QAbstractItemModel* model) {
   QTableView::setModel(model);
-  m_model = qobject_cast<ResultTableModel*>(model);
-  if (model) {
-    // Rows moving under an open editor: its row index would name another row.
+  // Rows going away under an open editor: the edit is dropped (rowsAboutToBeRemoved too).
+  if (model)
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &CResultList::CancelCellEdit);
-    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &CResultList::CancelCellEdit);
-  }
   for (int c = 0; c < kResultColumnCount; ++c)
     SetColumnWidth(c, kResultColumns[static_cast<std::size_t>(c)].initialWidth);
 }
@@ -75,13 +74,13 @@ void CResultList::SetColumnWidth(int column, int width) {
   setColumnWidth(column, width);
 }
 
-std::array<int, 12> CResultList::StoredColumnWidths() const {
-  std::array<int, 12> widths{};
+StoredColumnWidths CResultList::StoredWidths() const {
+  StoredColumnWidths widths{};
   for (int c = 1; c <= 12; ++c) widths[static_cast<std::size_t>(c - 1)] = ColumnWidth(c);
   return widths;
 }
 
-void CResultList::ApplyStoredColumnWidths(const std::array<int, 12>& widths) {
+void CResultList::ApplyStoredWidths(const StoredColumnWidths& widths) {
   for (int c = 1; c <= 12; ++c) SetColumnWidth(c, widths[static_cast<std::size_t>(c - 1)]);
 }
 
@@ -100,38 +99,53 @@ void CResultList::ScrollToRow(int row) {
 
 void CResultList::BeginCellEdit(int row, int column) {
   CommitCellEdit();
-  if (!m_model || row < 0 || row >= m_model->rowCount() || !IsEditableColumn(column) ||
+  if (!model() || row < 0 || row >= model()->rowCount() || !IsEditableColumn(column) ||
       ColumnWidth(column) == 0)
     return;
-  const QModelIndex index = m_model->index(row, column);
+  const QModelIndex index = model()->index(row, column);
   scrollTo(index);
-  QRect rect = visualRect(index);
-  rect.setWidth(columnWidth(column));
-  m_editRow = row;
-  m_editColumn = column;
-  m_editing = true;
-  m_editor->setGeometry(rect);
-  m_editor->setText(m_model->CellText(row, column));
-  m_editor->show();
-  m_editor->setFocus(Qt::OtherFocusReason);
-  m_editor->selectAll();
+  if (!edit(index, QAbstractItemView::AllEditTriggers, nullptr)) return;
+  m_editIndex = index;
+  WatchWheels(true);
 }
 
+void CResultList::WatchWheels(bool on) {
+  for (const QPointer<QWidget>& w : m_wheelWatched)
+    if (w) w->removeEventFilter(this);
+  m_wheelWatched.clear();
+  if (!on) return;
+  // The list's own wheel turns scroll it, and a scroll commits already.
+  QWidget* top = window();
+  if (top == this) return;
+  m_wheelWatched.emplace_back(top);
+  for (QWidget* w : top->findChildren<QWidget*>())
+    if (w != this && !isAncestorOf(w)) m_wheelWatched.emplace_back(w);
+  for (const QPointer<QWidget>& w : m_wheelWatched) w->installEventFilter(this);
+}
+
+void CResultList::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  QTableView::closeEditor(editor, hint);
+  if (!isEditing()) WatchWheels(false);
+}
+
+bool CResultList::isEditing() const {
+  return m_editIndex.isValid() && m_delegate->editor() &&
+         indexWidget(m_editIndex) == m_delegate->editor();
+}
+
+CellEditor* CResultList::cellEditor() const { return m_delegate->editor(); }
+
 void CResultList::CommitCellEdit() {
-  if (!m_editing) return;
-  // Closed first: hiding the editor moves the focus, which asks to commit again.
-  m_editing = false;
-  const QString text = m_editor->text();
-  if (m_editor->hasFocus()) setFocus(Qt::OtherFocusReason);
-  m_editor->hide();
-  if (m_model) m_model->CommitCellEdit(m_editRow, m_editColumn, text);
+  if (isEditing()) m_delegate->CommitAndClose(m_delegate->editor());
 }
 
 void CResultList::CancelCellEdit() {
-  if (!m_editing) return;
-  m_editing = false;
-  if (m_editor->hasFocus()) setFocus(Qt::OtherFocusReason);
-  m_editor->hide();
+  if (isEditing()) m_delegate->Revert(m_delegate->editor());
+}
+
+void CResultList::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+  CancelCellEdit();
+  QTableView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 void CResultList::mousePressEvent(QMouseEvent* event) {
@@ -153,10 +167,38 @@ void CResultList::contextMenuEvent(QContextMenuEvent* event) {
   m_rowMenu->popup(event->globalPos());
 }
 
+QString CResultList::CutCellText(QPoint viewportPos) const {
+  const QModelIndex index = indexAt(viewportPos);
+  if (!index.isValid()) return {};
+  const QString text = index.data(Qt::DisplayRole).toString();
+  if (text.isEmpty()) return {};
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.rect = visualRect(index);
+  option.text = text;
+  option.features |= QStyleOptionViewItem::HasDisplay;
+  // What the delegate needs for the whole text, against what the cell gives it.
+  const int needed = itemDelegateForIndex(index)->sizeHint(option, index).width();
+  return needed > columnWidth(index.column()) ? text : QString();
+}
+
+bool CResultList::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = CutCellText(help->pos());
+    if (text.isEmpty()) {
+      QToolTip::hideText();
+      event->ignore();
+    } else {
+      QToolTip::showText(help->globalPos(), text, viewport(), visualRect(indexAt(help->pos())));
+    }
+    return true;
+  }
+  return QTableView::viewportEvent(event);
+}
+
 bool CResultList::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Wheel && m_editing && watched->isWidgetType() &&
-      static_cast<QWidget*>(watched)->window() == window())
-    CommitCellEdit();
+  if (event->type() == QEvent::Wheel && isEditing()) CommitCellEdit();
   return QTableView::eventFilter(watched, event);
 }
 

@@ -1,21 +1,25 @@
 #pragma once
 // The result list: a table view over the result table model with single, full-row
 // selection, grid lines and a fixed row height. A column is hidden by giving it
-// width 0 and by nothing else. It carries the in-place cell editor: a double-click
-// on an editable cell opens it over that cell; a click in the list, a scroll, a
-// wheel turn anywhere in the window or the editor losing the focus commits it.
+// width 0 and by nothing else. Cells are edited in place through the model: a
+// double-click on an editable cell opens the editor over that cell; Enter, a click
+// in the list, a scroll, a column resize, a wheel turn in the window or the editor
+// losing the focus commits it, Escape reverts it.
 
+#include <QPointer>
 #include <QTableView>
 
-#include <array>
+#include <vector>
+
+#include "core/settings/app_settings.h"
 
 class QAction;
 class QMenu;
 
 namespace tabulon {
 
-class CCellEditor;
-class ResultTableModel;
+class CellEditDelegate;
+class CellEditor;
 
 class CResultList : public QTableView {
   Q_OBJECT
@@ -33,23 +37,29 @@ class CResultList : public QTableView {
   void SetColumnWidth(int column, int width);
 
   // Widths of columns 1 to 12, as they are stored.
-  std::array<int, 12> StoredColumnWidths() const;
-  void ApplyStoredColumnWidths(const std::array<int, 12>& widths);
+  StoredColumnWidths StoredWidths() const;
+  void ApplyStoredWidths(const StoredColumnWidths& widths);
 
   // Opens the editor over an editable cell of an existing row; anything else does
   // nothing.
   void BeginCellEdit(int row, int column);
-  // Writes the editor's text into its cell exactly as typed; nothing when closed.
+  // Writes the editor's text into its cell exactly as typed (through the model's
+  // setData) and closes the editor; nothing when closed.
   void CommitCellEdit();
   // Closes the editor and leaves the cell as it was.
   void CancelCellEdit();
-  bool isEditing() const { return m_editing; }
-  CCellEditor* cellEditor() const { return m_editor; }
+  bool isEditing() const;
+  // The one editor; hidden while no cell is edited.
+  CellEditor* cellEditor() const;
 
   // The selected row, or -1.
   int SelectedRow() const;
   // Scrolls so that a row is wholly visible, also right after it was appended.
   void ScrollToRow(int row);
+
+  // The whole text of the cell at a point of the viewport when the cell shows
+  // only part of it (its tooltip); empty otherwise.
+  QString CutCellText(QPoint viewportPos) const;
 
   // The row context menu and its two commands.
   QMenu* rowMenu() const { return m_rowMenu; }
@@ -57,17 +67,20 @@ class CResultList : public QTableView {
   QAction* openFolderAction() const { return m_openFolder; }
 
  protected:
+  bool viewportEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
-  ResultTableModel* m_model = nullptr;
-  CCellEditor* m_editor = nullptr;
-  bool m_editing = false;
-  int m_editRow = -1;
-  int m_editColumn = -1;
+  CellEditDelegate* m_delegate = nullptr;
+  QPersistentModelIndex m_editIndex;
+  // While an edit is open, a wheel turn over any widget of the window commits it.
+  void WatchWheels(bool on);
+  std::vector<QPointer<QWidget>> m_wheelWatched;
   QMenu* m_rowMenu = nullptr;
   QAction* m_openFile = nullptr;
   QAction* m_openFolder = nullptr;

@@ -2,6 +2,9 @@
 
 #include <QColor>
 
+#include "core/settings/table_settings.h"
+#include "core/table/result_columns.h"
+#include "core/text/number_text.h"
 #include "gui/app/path_io.h"
 
 namespace tabulon {
@@ -10,6 +13,12 @@ namespace {
 
 bool IsPathBytesColumn(int column) {
   return column == kColFolderName || column == kColFileName || column == kColFolderPath;
+}
+
+// The columns whose text is read as a number.
+bool IsNumberColumn(int column) {
+  return column == kColAmount || column == kColWidth || column == kColHeight ||
+         column == kColQuantity || column == kColUnitPrice;
 }
 
 }  // namespace
@@ -49,6 +58,24 @@ QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, 
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 
+Qt::ItemFlags ResultTableModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index);
+  if (index.isValid() && index.row() < m_shownRows && IsEditableColumn(index.column()))
+    f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool ResultTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !index.isValid() || !IsEditableColumn(index.column())) return false;
+  CommitCellEdit(index.row(), index.column(), value.toString());
+  return true;
+}
+
+void ResultTableModel::ApplySettings(const MainSettings& settings) {
+  ApplyTableSettings(m_table, settings);
+  Q_EMIT headerDataChanged(Qt::Horizontal, kColWidth, kColHeight);
+}
+
 void ResultTableModel::SetUnit(DisplayUnit unit) {
   m_table.SetUnit(unit);
   Q_EMIT headerDataChanged(Qt::Horizontal, kColWidth, kColHeight);
@@ -64,12 +91,10 @@ void ResultTableModel::EmitAllChanged() {
     Q_EMIT dataChanged(index(0, 0), index(m_shownRows - 1, kResultColumnCount - 1));
 }
 
-void ResultTableModel::AddPictureRow(std::string folderLabel, std::string fileName,
-                                     std::string folderPath, double widthCm, double heightCm,
-                                     double pixelWidth, double pixelHeight, double resolution,
-                                     std::string unitPrice) {
-  m_table.AddPictureRow(std::move(folderLabel), std::move(fileName), std::move(folderPath), widthCm,
-                        heightCm, pixelWidth, pixelHeight, resolution, std::move(unitPrice));
+void ResultTableModel::AddPicture(ScannedPicture p, std::string unitPrice) {
+  m_table.AddPictureRow(std::move(p.folderLabel), std::move(p.fileName), std::move(p.folderPath),
+                        p.info.widthCm, p.info.heightCm,
+                        p.info.pixelWidth, p.info.pixelHeight, p.info.resolution, std::move(unitPrice));
   if (!m_flushTimer.isActive()) m_flushTimer.start();
 }
 
@@ -104,6 +129,12 @@ void ResultTableModel::RefreshAllRows() {
   Q_EMIT totalsChanged();
 }
 
+void ResultTableModel::UpdateTotalsOfAppendedRows() {
+  // The rows may still wait for the view: their colours are ready when they show.
+  m_table.UpdateTotalsOfAppendedRows();
+  Q_EMIT totalsChanged();
+}
+
 void ResultTableModel::UpdateTotals() {
   FlushPendingRows();
   m_table.UpdateTotals();
@@ -126,6 +157,7 @@ void ResultTableModel::CommitCellEdit(int row, int column, const QString& text) 
     bytes = m_table.cell(r, column);
   else
     bytes = text.toStdString();
+  if (IsNumberColumn(column)) bytes = AsciiNumberText(bytes);
   switch (m_table.CommitCellEdit(r, column, std::move(bytes))) {
     case EditEffect::CellOnly:
       Q_EMIT dataChanged(index(row, column), index(row, column));

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/scan/scan_job.h"
+#include "core/settings/app_settings.h"
 #include "core/table/result_table.h"
 
 namespace tabulon {
@@ -27,6 +29,13 @@ class ResultTableModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  // The editable columns of existing rows are editable.
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // Qt::EditRole: CommitCellEdit with the text.
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+  // Unit, decimals and warning of settings, as tabulon-cli applies them too.
+  void ApplySettings(const MainSettings& settings);
 
   // The display unit changes the titles of the width and height columns.
   void SetUnit(DisplayUnit unit);
@@ -36,14 +45,15 @@ class ResultTableModel : public QAbstractTableModel {
 
   // Appends a picture row. Views learn of appended rows in batches: when control
   // returns to the event loop, or before any other operation runs.
-  void AddPictureRow(std::string folderLabel, std::string fileName, std::string folderPath,
-                     double widthCm, double heightCm, double pixelWidth, double pixelHeight,
-                     double resolution, std::string unitPrice);
+  void AddPicture(ScannedPicture picture, std::string unitPrice);
   void FlushPendingRows();
   // Merges as the mode says (a model reset when rows go away), else UpdateTotals.
   void FinishBatch(MergeMode mode);
 
   void RefreshAllRows();
+  // The totals with the rows added since they were last computed (no merge, no
+  // full walk); emits totalsChanged.
+  void UpdateTotalsOfAppendedRows();
   void UpdateTotals();
   void MarkLowResolutionRows();
   // Writes an edited cell as typed and recomputes what its column needs. For the

@@ -255,7 +255,7 @@ void CBrowsePageDlg::ApplyViewMode() {
 }
 
 void CBrowsePageDlg::AddSelectedPictures() {
-  if (m_measuring) return;
+  if (m_measuring || !m_addEnabled) return;
   QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
   if (selected.isEmpty()) return;
   std::vector<int> rows;
@@ -299,8 +299,15 @@ void CBrowsePageDlg::HandOver(std::vector<ScannedPicture> measured) {
 
 void CBrowsePageDlg::SetMeasuring(bool on) {
   m_measuring = on;
-  m_addButton->setEnabled(!on);
+  UpdateAddButton();
   setCursor(on ? Qt::BusyCursor : Qt::ArrowCursor);
 }
+
+void CBrowsePageDlg::SetAddEnabled(bool on) {
+  m_addEnabled = on;
+  UpdateAddButton();
+}
+
+void CBrowsePageDlg::UpdateAddButton() { m_addButton->setEnabled(m_addEnabled && !m_measuring); }
 
 }  // namespace tabulon

@@ -75,6 +75,12 @@ class CBrowsePageDlg : public QWidget {
   void SelectAll();
   void AddSelectedPictures();
 
+  // Off while the table takes no rows from here (a scan is adding its own): the
+  // add button is off and a double-click adds nothing. A measuring already under
+  // way still hands its pictures to the sink.
+  void SetAddEnabled(bool on);
+  bool isAddEnabled() const { return m_addEnabled; }
+
   // The "缩略图" switch (setting blListThunmPic): icon view with tiles, or names.
   bool ShowsThumbnails() const;
   void SetShowThumbnails(bool on);
@@ -100,6 +106,7 @@ class CBrowsePageDlg : public QWidget {
   void OnListing(quint64 generation, const std::string& folder, std::vector<ListedName> names);
   void HandOver(std::vector<ScannedPicture> measured);
   void SetMeasuring(bool on);
+  void UpdateAddButton();
   void ApplyViewMode();
 
   BrowsePageInputs m_inputs;
@@ -122,6 +129,7 @@ class CBrowsePageDlg : public QWidget {
   std::shared_ptr<std::atomic<bool>> m_listCancel;
   std::shared_ptr<std::atomic<bool>> m_measureCancel;
   bool m_measuring = false;
+  bool m_addEnabled = true;
 };
 
 }  // namespace tabulon

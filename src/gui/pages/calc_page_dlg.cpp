@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QResizeEvent>
 
+#include "core/text/number_text.h"
+
 namespace tabulon {
 
 namespace {
@@ -64,7 +66,7 @@ void CCalcPageDlg::Build() {
       {"heightCmEdit", &CalcTexts::heightCm, CalcMode::FromSize, "高", "厘米"},
       {"areaEdit", &CalcTexts::area, CalcMode::FromArea, "面积", "㎡"},
       {"quantityEdit", &CalcTexts::quantity, CalcMode::FromPixels, "数量", ""},
-      {"unitPriceEdit", &CalcTexts::unitPrice, CalcMode::FromPixels, "单价", "元/㎡"},
+      {"calcUnitPriceEdit", &CalcTexts::unitPrice, CalcMode::FromPixels, "单价", "元/㎡"},
       {"totalEdit", &CalcTexts::total, CalcMode::FromPixels, "总金额", "元"},
   };
   const char* rowLabels[3] = {"像素尺寸：", "输出尺寸：", "计算价格："};
@@ -106,7 +108,8 @@ void CCalcPageDlg::resizeEvent(QResizeEvent* event) {
 
 void CCalcPageDlg::Recalculate(CalcMode mode) {
   CalcTexts texts;
-  for (const Box& b : m_boxes) texts.*b.text = b.edit->text().toStdString();
+  // Full-width digits from a Chinese input method count as digits.
+  for (const Box& b : m_boxes) texts.*b.text = AsciiNumberText(b.edit->text().toStdString());
   tabulon::Recalculate(texts, mode);
   for (const Box& b : m_boxes) {
     const QString text = QString::fromStdString(texts.*b.text);

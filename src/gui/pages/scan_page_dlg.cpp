@@ -18,24 +18,13 @@
 #include "gui/app/path_io.h"
 #include "gui/controls/app_icons.h"
 #include "gui/controls/link_label.h"
-#include "gui/mainwnd/main_dlg.h"
+#include "gui/controls/tool_button.h"
+#include "gui/state/main_state.h"
 #include "gui/pages/scan_question.h"
 #include "gui/pages/scan_runner.h"
 
 namespace tabulon {
 namespace {
-
-constexpr int kUnitPriceChars = 49;
-
-QToolButton* MakeButton(const QString& text, ButtonIcon icon, const char* name, QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setText(text);
-  button->setIcon(StandardIcon(icon));
-  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  button->setAutoRaise(true);
-  return button;
-}
 
 QString ReadErrorText(int error) {
   switch (error) {
@@ -48,9 +37,9 @@ QString ReadErrorText(int error) {
 
 }  // namespace
 
-CScanPageDlg::CScanPageDlg(CMainDlg* mainDlg, QWidget* parent)
+CScanPageDlg::CScanPageDlg(MainState& state, QWidget* parent)
     : QWidget(parent),
-      m_mainDlg(mainDlg),
+      m_state(state),
       m_question(std::make_shared<MessageBoxScanQuestion>()),
       m_runner(new ScanRunner(this)) {
   setObjectName(QStringLiteral("scanPage"));
@@ -66,10 +55,13 @@ CScanPageDlg::CScanPageDlg(CMainDlg* mainDlg, QWidget* parent)
 
   m_subfolderBox = new QCheckBox(QStringLiteral("扫描子文件夹"), this);
   m_subfolderBox->setObjectName(QStringLiteral("scanSubfolderBox"));
-  m_startButton = MakeButton(QStringLiteral("开始扫描"), ButtonIcon::ScanTab, "scanStartButton", this);
-  m_rulesButton = MakeButton(QStringLiteral("扫描规则"), ButtonIcon::Help, "scanRulesButton", this);
+  auto button = [this](const QString& text, ButtonIcon icon, const char* name) {
+    return MakeToolButton(text, icon, name, this, {QSize(), true});
+  };
+  m_startButton = button(QStringLiteral("开始扫描"), ButtonIcon::ScanTab, "scanStartButton");
+  m_rulesButton = button(QStringLiteral("扫描规则"), ButtonIcon::Help, "scanRulesButton");
   m_rulesButton->hide();
-  m_clearButton = MakeButton(QStringLiteral("清空"), ButtonIcon::Clear, "scanClearLogButton", this);
+  m_clearButton = button(QStringLiteral("清空"), ButtonIcon::Clear, "scanClearLogButton");
 
   m_logBox = new QPlainTextEdit(this);
   m_logBox->setObjectName(QStringLiteral("scanLogBox"));
@@ -108,6 +100,7 @@ CScanPageDlg::CScanPageDlg(CMainDlg* mainDlg, QWidget* parent)
   column->addWidget(m_progressPanel);
 
   connect(m_startButton, &QToolButton::clicked, this, &CScanPageDlg::StartScan);
+  connect(m_folderEdit, &QLineEdit::returnPressed, this, &CScanPageDlg::StartScan);
   connect(m_clearButton, &QToolButton::clicked, this, &CScanPageDlg::ClearLog);
   connect(m_cancelButton, &QPushButton::clicked, this, &CScanPageDlg::CancelScan);
   connect(m_browseLink, &CLinkLabel::clicked, this, &CScanPageDlg::BrowseForFolder);
@@ -144,19 +137,19 @@ void CScanPageDlg::StartScan() {
   if (folder.isEmpty()) {
     m_logText += QStringLiteral("请选择要扫描的文件夹。\n");
     ShowLog();
-    m_mainDlg->FinishBatch();
+    m_state.FinishBatch();
     Q_EMIT scanFinished();
     return;
   }
   if (m_logText.contains(folder) && !m_question->ContinueRescan(this)) {
-    m_mainDlg->FinishBatch();
+    m_state.FinishBatch();
     Q_EMIT scanFinished();
     return;
   }
   m_logText += QStringLiteral("正在扫描文件夹：%1，请稍候...\n").arg(folder);
-  m_mainDlg->SetStatusText(QStringLiteral("状态：扫描中..."));
+  m_state.SetStatusText(QStringLiteral("状态：扫描中..."));
   ShowLog();
-  m_unitPriceText = m_mainDlg->UnitPriceText().left(kUnitPriceChars).toStdString();
+  m_unitPriceText = m_state.UnitPriceForRows();
   m_scanFolderText = folder;
   m_scannedCount = 0;
 
@@ -182,11 +175,7 @@ void CScanPageDlg::BrowseForFolder() {
 }
 
 void CScanPageDlg::AddPictures(const std::vector<ScannedPicture>& pictures) {
-  for (const ScannedPicture& p : pictures) {
-    m_mainDlg->AddPictureRow(p.folderLabel, p.fileName, p.folderPath, p.info.widthCm,
-                             p.info.heightCm, p.info.pixelWidth, p.info.pixelHeight,
-                             p.info.resolution, m_unitPriceText);
-  }
+  m_state.AddPictures(pictures, m_unitPriceText);
   m_scannedCount += pictures.size();
 }
 
@@ -208,9 +197,9 @@ void CScanPageDlg::EndScan(const ScanResult& result) {
                                        : QStringLiteral("\n共%1个文件，扫描完毕。\n\n");
   m_logText += countLine.arg(m_scannedCount);
   ShowLog();
-  m_mainDlg->SetStatusText(QStringLiteral("状态：就绪"));
+  m_state.SetStatusText(QStringLiteral("状态：就绪"));
   SetScanning(false);
-  m_mainDlg->FinishBatch();
+  m_state.FinishBatch();
   Q_EMIT scanFinished();
 }
 
@@ -219,8 +208,10 @@ void CScanPageDlg::SetScanning(bool on) {
   m_folderEdit->setReadOnly(on);
   m_subfolderBox->setEnabled(!on);
   m_browseLink->setEnabled(!on);
+  // The log is what the rescan question searches: it stays while rows come in.
+  m_clearButton->setEnabled(!on);
   m_progressPanel->setVisible(on);
-  m_mainDlg->SetTableCommandsEnabled(!on);
+  m_state.SetBusy(on);
 }
 
 void CScanPageDlg::ShowLog() {

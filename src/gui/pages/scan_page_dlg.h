@@ -1,7 +1,8 @@
 #pragma once
 // The folder scan page: a folder box with its picker, the subfolder switch, the
 // start button, the scan log, and while a scan runs a progress line with a
-// cancel button. Pictures become rows of the main window's table.
+// cancel button. Pictures become rows of the state's table; the state is busy
+// while a scan runs.
 
 #include <QWidget>
 
@@ -23,7 +24,7 @@ class QToolButton;
 namespace tabulon {
 
 class CLinkLabel;
-class CMainDlg;
+class MainState;
 class ScanQuestion;
 class ScanRunner;
 
@@ -31,7 +32,7 @@ class CScanPageDlg : public QWidget {
   Q_OBJECT
 
  public:
-  explicit CScanPageDlg(CMainDlg* mainDlg, QWidget* parent = nullptr);
+  explicit CScanPageDlg(MainState& state, QWidget* parent = nullptr);
   ~CScanPageDlg() override;
 
   // Puts a folder into the box. Its bytes are scanned as they are while the box
@@ -64,7 +65,7 @@ class CScanPageDlg : public QWidget {
   void SetScanning(bool on);
   void ShowLog();
 
-  CMainDlg* m_mainDlg;
+  MainState& m_state;
   std::shared_ptr<ScanQuestion> m_question;
   ScanRunner* m_runner;
 

@@ -13,10 +13,11 @@
 #include "core/settings/app_settings.h"
 #include "core/table/result_columns.h"
 #include "core/text/number_text.h"
+#include "gui/controls/choice_combo_box.h"
 #include "gui/controls/text_spin_box.h"
-#include "gui/mainwnd/main_dlg.h"
-#include "gui/mainwnd/result_list.h"
+#include "gui/controls/write_failure_box.h"
 #include "gui/settings/registrar_launcher.h"
+#include "gui/state/main_state.h"
 
 namespace tabulon {
 
@@ -28,8 +29,8 @@ const char* const kColumnBoxTexts[12] = {"文件夹名", "文件名",   "金额"
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 std::string Bytes(const QString& s) { return s.toStdString(); }
 
-QComboBox* MakeCombo(QWidget* parent, const char* name, std::initializer_list<const char*> items) {
-  auto* combo = new QComboBox(parent);
+ChoiceComboBox* MakeCombo(QWidget* parent, const char* name, std::initializer_list<const char*> items) {
+  auto* combo = new ChoiceComboBox(parent);
   combo->setObjectName(QString::fromLatin1(name));
   combo->setEditable(true);
   combo->setInsertPolicy(QComboBox::NoInsert);
@@ -39,8 +40,8 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, std::initializer_list<co
 
 }  // namespace
 
-CSettingDlg::CSettingDlg(CMainDlg& main, RegistrarLauncher& registrar)
-    : QDialog(&main), m_main(main), m_registrar(registrar) {
+CSettingDlg::CSettingDlg(MainState& state, RegistrarLauncher& registrar, QWidget* parent)
+    : QDialog(parent), m_state(state), m_registrar(registrar) {
   setObjectName(QStringLiteral("settingDlg"));
   setWindowTitle(QStringLiteral("设置"));
   Build();
@@ -52,19 +53,22 @@ CSettingDlg::CSettingDlg(CMainDlg& main, RegistrarLauncher& registrar)
   for (int i = 0; i < 12; ++i) {
     const int column = i + 1;
     connect(m_columns[static_cast<std::size_t>(i)], &QCheckBox::clicked, this, [this, column](bool on) {
-      m_main.SetColumnWidth(column, on ? DefaultShownWidth(column) : 0);
+      m_state.SetColumnWidth(column, on ? DefaultShownWidth(column) : 0);
     });
   }
-  // Only a chosen item takes effect at once; typed text waits for the file.
-  connect(m_unit, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (index >= 0) m_main.SetDisplayUnit(static_cast<DisplayUnit>(index));
-  });
-  connect(m_amountDecimals, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (index >= 0) m_main.SetAmountDecimals(index);
-  });
-  connect(m_areaDecimals, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (index >= 0) m_main.SetAreaDecimals(index);
-  });
+  // Only choosing another item takes effect at once; typed text waits for the
+  // file. The box's own index also moves when typed text matches an item as
+  // the focus leaves it, which is not a choice.
+  auto onChoice = [this](ChoiceComboBox* combo, auto apply) {
+    connect(combo, &ChoiceComboBox::itemChosen, this, [apply, chosen = -1](int index) mutable {
+      if (index == chosen) return;
+      chosen = index;
+      apply(index);
+    });
+  };
+  onChoice(m_unit, [this](int index) { m_state.SetUnit(static_cast<DisplayUnit>(index)); });
+  onChoice(m_amountDecimals, [this](int index) { m_state.SetAmountDecimals(index); });
+  onChoice(m_areaDecimals, [this](int index) { m_state.SetAreaDecimals(index); });
 }
 
 void CSettingDlg::Build() {
@@ -92,8 +96,10 @@ void CSettingDlg::Build() {
   }
 
   m_unit = MakeCombo(this, "unitCombo", {"厘米(cm)", "米(m)", "英寸(inch)"});
-  m_amountDecimals = MakeCombo(this, "amountDecimalsCombo", {"0", "1", "2"});
-  m_areaDecimals = MakeCombo(this, "areaDecimalsCombo", {"0", "1", "2", "3", "4", "5", "6"});
+  m_amountDecimals = MakeCombo(this, "amountDecimalsCombo", {});
+  m_areaDecimals = MakeCombo(this, "areaDecimalsCombo", {});
+  for (int i = 0; i <= kAmountDecimalsMax; ++i) m_amountDecimals->addItem(QString::number(i));
+  for (int i = 0; i <= kAreaDecimalsMax; ++i) m_areaDecimals->addItem(QString::number(i));
   auto* unitRow = new QHBoxLayout;
   unitRow->addWidget(new QLabel(QStringLiteral("长、宽单位"), this));
   unitRow->addWidget(m_unit);
@@ -146,8 +152,8 @@ void CSettingDlg::Build() {
 }
 
 void CSettingDlg::Load() {
-  // The dialog reads the file itself, not the main window's fields.
-  ProfileFile file(m_main.configPath());
+  // The dialog reads the file itself, not the state's settings.
+  ProfileFile file(m_state.configPath());
   m_runByMenu->setChecked(ReadInt(file, keys::kRunByMenu) != 0);
   const bool alert = ReadInt(file, keys::kAlertColor) != 0;
   m_alertColor->setChecked(alert);
@@ -170,32 +176,39 @@ void CSettingDlg::Load() {
 }
 
 void CSettingDlg::Save() {
-  MainSettings& s = m_main.settings();
+  MainSettings s = m_state.settings();
   s.runByMenu = m_runByMenu->isChecked();
   s.alertColor = m_alertColor->isChecked();
-  s.alertResolution = ParseInt(Bytes(m_alertPix->text()));
+  // Numbers typed with a Chinese input method are kept in ASCII.
+  const std::string alertPix = AsciiNumberText(Bytes(m_alertPix->text()));
+  const std::string rowHeight = AsciiNumberText(Bytes(m_rowHeight->text()));
+  s.alertResolution = ParseInt(alertPix);
   s.printTitle = Bytes(m_printTitle->text());
   s.printFooter = Bytes(m_printFooter->text());
-  // A height pagination cannot use is corrected; the corrected value is what is kept.
-  s.printLineHeight = CorrectPrintRowHeight(ParseInt(Bytes(m_rowHeight->text())));
-  m_main.ApplyAlertSettings();
+  // A height pagination cannot use is corrected; the corrected value is what is
+  // kept. A box without a number keeps the default, which is what an empty value
+  // in the file reads as.
+  s.printLineHeight = StartsWithNumber(rowHeight) ? CorrectPrintRowHeight(ParseInt(rowHeight))
+                                                  : keys::kPrintLineHeight.defaultValue;
+  m_state.UpdateSettings(s);
 
   ProfileEntries entries;
   entries.emplace_back(keys::kRunByMenu.name, s.runByMenu ? "1" : "0");
   entries.emplace_back(keys::kAlertColor.name, s.alertColor ? "1" : "0");
-  const std::array<int, 12> widths = m_main.resultList()->StoredColumnWidths();
+  const StoredColumnWidths& widths = s.columnWidths;
   for (std::size_t i = 0; i < 12; ++i)
     entries.emplace_back(keys::kColumnWidths[i].name, std::to_string(widths[i]));
-  entries.emplace_back(keys::kAlertPix.name, Bytes(m_alertPix->text()));
+  entries.emplace_back(keys::kAlertPix.name, alertPix);
   entries.emplace_back(keys::kPrintTitle.name, s.printTitle);
   entries.emplace_back(keys::kPrintFooter.name, s.printFooter);
   entries.emplace_back(keys::kPrintLineHeight.name, std::to_string(s.printLineHeight));
   entries.emplace_back(keys::kUnit.name, Bytes(m_unit->currentText()));
   entries.emplace_back(keys::kAmountDecimals.name, Bytes(m_amountDecimals->currentText()));
   entries.emplace_back(keys::kAreaDecimals.name, Bytes(m_areaDecimals->currentText()));
-  // A file that cannot be written changes nothing; the window's fields hold the
-  // values until the program ends.
-  (void)ProfileFile(m_main.configPath()).Write(keys::kSection, entries);
+  // A file that cannot be written changes nothing on disk; the state holds the
+  // values until the program ends. The user just asked for them to be kept: say so.
+  if (Status status = m_state.WriteConfig(entries); !status)
+    ShowWriteFailure(parentWidget(), m_state.configPath(), status);
 }
 
 void CSettingDlg::done(int result) {

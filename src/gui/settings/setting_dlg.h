@@ -1,11 +1,13 @@
 #pragma once
-// The settings dialog: changes column visibility, unit and decimals in the main
-// window at once, and writes every key it shows to Config.dat when it closes,
-// however it closes (there is no cancel).
+// The settings dialog: changes column visibility, unit and decimals of the state
+// at once, and writes every key it shows to Config.dat when it closes, however it
+// closes (there is no cancel). A failed write is shown with the file and the reason.
 
 #include <QDialog>
 
 #include <array>
+
+#include "core/table/result_columns.h"
 
 class QCheckBox;
 class QComboBox;
@@ -13,15 +15,16 @@ class QLineEdit;
 
 namespace tabulon {
 
-class CMainDlg;
+class MainState;
 class RegistrarLauncher;
+class ChoiceComboBox;
 class TextSpinBox;
 
 class CSettingDlg : public QDialog {
   Q_OBJECT
 
  public:
-  CSettingDlg(CMainDlg& main, RegistrarLauncher& registrar);
+  CSettingDlg(MainState& state, RegistrarLauncher& registrar, QWidget* parent = nullptr);
 
   void done(int result) override;
 
@@ -30,7 +33,7 @@ class CSettingDlg : public QDialog {
   void Load();
   void Save();
 
-  CMainDlg& m_main;
+  MainState& m_state;
   RegistrarLauncher& m_registrar;
   bool m_saved = false;
 
@@ -38,9 +41,9 @@ class CSettingDlg : public QDialog {
   QCheckBox* m_alertColor = nullptr;
   QLineEdit* m_alertPix = nullptr;
   std::array<QCheckBox*, 12> m_columns{};
-  QComboBox* m_unit = nullptr;
-  QComboBox* m_amountDecimals = nullptr;
-  QComboBox* m_areaDecimals = nullptr;
+  ChoiceComboBox* m_unit = nullptr;
+  ChoiceComboBox* m_amountDecimals = nullptr;
+  ChoiceComboBox* m_areaDecimals = nullptr;
   TextSpinBox* m_rowHeight = nullptr;
   QLineEdit* m_printTitle = nullptr;
   QLineEdit* m_printFooter = nullptr;

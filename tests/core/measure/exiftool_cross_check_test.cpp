@@ -14,14 +14,6 @@
 namespace tabulon {
 namespace {
 
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> fields;
-  std::stringstream in(line);
-  std::string f;
-  while (std::getline(in, f, '\t')) fields.push_back(f);
-  return fields;
-}
-
 bool Has(const std::string& f) { return f != "-" && !f.empty(); }
 
 TEST(ExiftoolCrossCheckTest, SizesAndResolutionsAgree) {
@@ -62,7 +54,7 @@ TEST(ExiftoolCrossCheckTest, SizesAndResolutionsAgree) {
   std::string line;
   std::size_t checked = 0;
   while (std::getline(out, line)) {
-    std::vector<std::string> f = SplitTabs(line);
+    std::vector<std::string> f = test::SplitTabs(line);
     ASSERT_EQ(f.size(), 17u) << line;
     SCOPED_TRACE(line);
     double x = 96, y = 96;

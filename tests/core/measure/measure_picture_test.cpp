@@ -1,6 +1,7 @@
 #include "core/measure/measure_picture.h"
 
 #include <sys/stat.h>
+#include <cerrno>
 #include <unistd.h>
 
 #include <cstdio>
@@ -294,6 +295,48 @@ TEST(MeasurePictureTest, OnlyRegularFilesAreOpened) {
   std::filesystem::create_symlink(dir / "pipe.jpg", dir / "pipe_link.png");
   EXPECT_FALSE(MeasurePicture(dir / "pipe_link.png", info));
 #endif
+}
+
+// A failure says why, so that callers need not look at the file again.
+TEST(MeasurePictureTest, FailuresCarryTheirReason) {
+  TempDir dir;
+  WriteBytes(dir / "real.jpg", BigJpeg(3000, 2000, 1, 300));
+  WriteBytes(dir / "notes.txt", "not a picture");
+  WriteBytes(dir / "empty.png", "");
+#ifndef _WIN32
+  ASSERT_EQ(::mkfifo((dir / "pipe.jpg").c_str(), 0600), 0);
+#endif
+  std::filesystem::create_directory(dir / "folder.jpg");
+  struct Case {
+    std::filesystem::path path;
+    MeasureFailure code;
+    int systemError;
+    std::string message;
+  };
+  const Case cases[] = {
+      {dir / "missing.jpg", MeasureFailure::CannotOpen, ENOENT, "No such file or directory"},
+      {dir / "real.jpg" / "below.jpg", MeasureFailure::CannotOpen, ENOTDIR, "Not a directory"},
+      {dir / "folder.jpg", MeasureFailure::NotRegularFile, 0, "not a regular file"},
+#ifdef _WIN32
+      {"NUL", MeasureFailure::NotRegularFile, 0, "not a regular file"},
+#else
+      {dir / "pipe.jpg", MeasureFailure::NotRegularFile, 0, "not a regular file"},
+      {"/dev/null", MeasureFailure::NotRegularFile, 0, "not a regular file"},
+#endif
+      {dir / "notes.txt", MeasureFailure::NotAPicture, 0, "not a picture that can be measured"},
+      {dir / "empty.png", MeasureFailure::NotAPicture, 0, "not a picture that can be measured"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    const MeasureResult r = MeasurePicture(c.path);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.error.code, c.code);
+    EXPECT_EQ(r.error.systemError, c.systemError);
+    EXPECT_EQ(r.error.Message(), c.message);
+  }
+  const MeasureResult ok = MeasurePicture(dir / "real.jpg");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok.info.pixelWidth, 3000);
 }
 
 TEST(MeasurePictureTest, LibrariesStaySilentOnDamagedFiles) {

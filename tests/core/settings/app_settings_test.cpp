@@ -20,7 +20,7 @@ TEST(AppSettingsTest, DefaultsWithoutConfigFile) {
   EXPECT_TRUE(s.listThumbnails);
   EXPECT_FALSE(s.runByMenu);
   EXPECT_FALSE(s.alertColor);
-  std::array<int, 12> widths{200, 200, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90};
+  StoredColumnWidths widths{200, 200, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90};
   EXPECT_EQ(s.columnWidths, widths);
   EXPECT_EQ(s.alertResolution, 254);
   EXPECT_EQ(s.printTitle, "");
@@ -31,7 +31,7 @@ TEST(AppSettingsTest, DefaultsWithoutConfigFile) {
   EXPECT_EQ(s.areaDecimals, 4);
 }
 
-TEST(AppSettingsTest, ReadsAGbkFileWrittenByTheOriginalProgram) {
+TEST(AppSettingsTest, ReadsAGbkFileWrittenByTheWindowsVersion) {
   TempDir dir;
   WriteBytes(dir / "Config.dat",
              Utf8ToGb18030("[Setting]\r\nblRunByMenu=1\r\nblAlertColor=1\r\nblFloderName=0\r\n"

@@ -99,7 +99,7 @@ const WorkedCase kWorkedCases[] = {
      {{0, kColWidth, "0.25"}, {0, kColHeight, "0.38"}, {0, kColArea, "0.0950"}, {0, kColAmount, "4.75"},
       {0, kColWidthCm, "25.40"}},
      {"1", "0.0950", "4.75"}},
-    {"unit change prices the area rounded to two decimals",
+    {"a unit change keeps the price of the unrounded area",
      [](ResultTable& t) {
        AddPhoto(t);
        t.SetUnit(DisplayUnit::Metre);
@@ -108,9 +108,9 @@ const WorkedCase kWorkedCases[] = {
        t.RefreshAllRows();
      },
      1,
-     {{0, kColWidth, "25.40"}, {0, kColArea, "0.0968"}, {0, kColAmount, "5.00"},
+     {{0, kColWidth, "25.40"}, {0, kColArea, "0.0968"}, {0, kColAmount, "4.84"},
       {0, kColWidthCm, "25.40"}, {0, kColHeightCm, "38.10"}},
-     {"1", "0.0968", "5.00"}},
+     {"1", "0.0968", "4.84"}},
     {"typed width is kept, then reformatted by a unit change",
      [](ResultTable& t) {
        AddPhoto(t);
@@ -123,9 +123,9 @@ const WorkedCase kWorkedCases[] = {
        t.RefreshAllRows();
      },
      1,
-     // 2 x 10 x 38.10 cm = 0.0762 m², priced as 0.08.
-     {{0, kColWidth, "10.00"}, {0, kColWidthCm, "10"}, {0, kColArea, "0.0762"}, {0, kColAmount, "4.00"}},
-     {"2", "0.0762", "4.00"}},
+     // 2 x 10 x 38.10 cm = 0.0762 m² at 50.
+     {{0, kColWidth, "10.00"}, {0, kColWidthCm, "10"}, {0, kColArea, "0.0762"}, {0, kColAmount, "3.81"}},
+     {"2", "0.0762", "3.81"}},
     {"edit in metres stores centimetres",
      [](ResultTable& t) {
        t.SetUnit(DisplayUnit::Metre);
@@ -303,6 +303,28 @@ const WorkedCase kWorkedCases[] = {
        t.UpdateTotals();
      },
      1, {{0, kColArea, "0.096774"}, {0, kColAmount, "5"}}, {"1", "0.096774", "5"}},
+    // 12.40 x 12.50 cm is 0.0155 m²: at 60 it costs 0.93 whatever the area shows.
+    {"fewer area decimals leave the price alone",
+     [](ResultTable& t) {
+       AddPhoto(t, "a.jpg", "/photos", 12.4, 12.5, 300, "60");
+       t.SetAreaDecimals(2);
+       t.RefreshAllRows();
+     },
+     1, {{0, kColArea, "0.02"}, {0, kColAmount, "0.93"}}, {"1", "0.02", "0.93"}},
+    {"inches and back leave the price alone",
+     [](ResultTable& t) {
+       AddPhoto(t);
+       t.SetUnit(DisplayUnit::Inch);
+       t.RefreshAllRows();
+       EXPECT_EQ(t.cell(0, kColAmount), "4.84");
+       t.SetAmountDecimals(1);
+       t.RefreshAllRows();
+       EXPECT_EQ(t.cell(0, kColAmount), "4.8");
+       t.SetAmountDecimals(2);
+       t.SetUnit(DisplayUnit::Centimetre);
+       t.RefreshAllRows();
+     },
+     1, {{0, kColAmount, "4.84"}}, {"1", "0.0968", "4.84"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(ResultTable, WorkedValues, ::testing::ValuesIn(kWorkedCases));
@@ -366,6 +388,45 @@ TEST(ResultTableCells, LongCellsAreReadWhole) {
   EXPECT_EQ(t.cell(0, kColAmount), "4.84");
   t.ApplyPriceToAllRows(std::string(300, ' ') + "100");
   EXPECT_EQ(t.totalAmountText(), "9.68");
+}
+
+}  // namespace
+}  // namespace tabulon
+
+namespace tabulon {
+namespace {
+
+// Totals kept current while a scan appends rows equal those of a full walk, and
+// a removed row is never counted from the old sums.
+TEST(ResultTableTotals, AppendedRowsGiveTheTotalsOfAFullWalk) {
+  ResultTable t;
+  t.SetAlertColor(true);
+  AddPhoto(t, "1.jpg");
+  t.UpdateTotalsOfAppendedRows();
+  EXPECT_EQ(t.totalAmountText(), "4.84");
+  AddPhoto(t, "2.jpg", "/photos", 10, 15, 72, "60");
+  AddPhoto(t, "3.jpg", "/photos", 12.4, 12.5, 300, "60");
+  t.UpdateTotalsOfAppendedRows();
+  const std::string quantity = t.totalQuantityText(), area = t.totalAreaText(), amount = t.totalAmountText();
+  EXPECT_EQ(quantity, "3");
+  EXPECT_TRUE(t.RowColor(1).has_value());
+  EXPECT_FALSE(t.RowColor(2).has_value());
+  t.UpdateTotals();
+  EXPECT_EQ(t.totalAreaText(), area);
+  EXPECT_EQ(t.totalAmountText(), amount);
+
+  // A row goes and another comes: the count is the same, the sums are not.
+  ASSERT_TRUE(t.EraseRow(0));
+  AddPhoto(t, "4.jpg", "/photos", 10, 15, 300, "60");
+  t.UpdateTotalsOfAppendedRows();
+  EXPECT_EQ(t.totalQuantityText(), "3");
+  EXPECT_EQ(t.totalAmountText(), "2.73");  // 0.90 + 0.93 + 0.90, without the 4.84
+  EXPECT_TRUE(t.RowColor(0).has_value());
+
+  // A totalled cell written directly is counted anew as well.
+  t.SetCell(0, kColQuantity, "5");
+  t.UpdateTotalsOfAppendedRows();
+  EXPECT_EQ(t.totalQuantityText(), "7");
 }
 
 }  // namespace

@@ -42,6 +42,9 @@ TEST_F(NumberTextTest, ParseNumberReadsLikeScanfLf) {
       {"abc", 0},          {"", 0},            {"   ", 0},          {"-", 0},
       {".", 0},            {"1,5", 1},         {"50.00元", 50},     {"  -0.0", -0.0},
       {"1e400", HUGE_VAL}, {"-1e400", -HUGE_VAL}, {"1e-400", 0},
+      // One sign: "%lf" reads nothing from a doubled one.
+      {"--5", 0},          {"+-5", 0},         {"-+5", 0},          {" - 5", 0},
+      {"++5", 0},          {"--0x10", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -53,6 +56,29 @@ TEST_F(NumberTextTest, ParseNumberReadsLikeScanfLf) {
   EXPECT_TRUE(StartsWithNumber(" 3"));
   EXPECT_FALSE(StartsWithNumber("x3"));
   EXPECT_FALSE(StartsWithNumber(""));
+}
+
+TEST_F(NumberTextTest, AsciiNumberTextTurnsFullWidthFormsIntoAscii) {
+  const struct {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"６０", "60"},
+      {"２５．４", "25.4"},
+      {"－３", "-3"},
+      {"＋７", "+7"},
+      {"０１２３４５６７８９", "0123456789"},
+      {"60元", "60元"},            // other characters stay
+      {"５０。５", "50。5"},       // only the full-width point is a point
+      {"ａｂｃ", "ａｂｃ"},        // U+FF41.. are letters, not digits
+      {"\xEF\xBC", "\xEF\xBC"},  // a cut sequence stays as it is
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(AsciiNumberText(c.text), c.expected);
+  }
+  EXPECT_DOUBLE_EQ(ParseNumber(AsciiNumberText("２５．４")), 25.4);
 }
 
 struct FormatCase {

@@ -2,13 +2,21 @@
 // Helpers for GUI tests: a settings folder of their own and a desktop that records
 // what would have been opened.
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "core/scan/scan_job.h"
 #include "gui/app/desktop.h"
 
 namespace tabulon::test {
@@ -29,6 +37,61 @@ T* Find(const QWidget& w, const char* name) {
   T* child = w.findChild<T*>(QString::fromLatin1(name));
   if (!child) qFatal("no child %s", name);
   return child;
+}
+
+// Picks an item of a combo box as a user does: opens the drop-down list and
+// clicks the item. False when the list did not open or close.
+[[nodiscard]] inline bool ChooseFromList(QComboBox* combo, int index) {
+  combo->showPopup();
+  QAbstractItemView* view = combo->view();
+  if (!view->isVisible()) return false;
+  const QModelIndex item = view->model()->index(index, combo->modelColumn(), view->rootIndex());
+  view->scrollTo(item);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+  return !view->isVisible();
+}
+
+// Runs handle on the modal widget of type T once it shows (polling, at most 5 s).
+template <typename T, typename Handler>
+inline void WhenModalShows(Handler handle) {
+  auto* timer = new QTimer;
+  auto deadline = std::make_shared<int>(500);
+  QObject::connect(timer, &QTimer::timeout, [timer, deadline, handle] {
+    auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (widget && widget->isVisible()) {
+      timer->deleteLater();
+      timer->stop();
+      handle(widget);
+    } else if (--*deadline == 0) {
+      timer->deleteLater();
+      timer->stop();
+      if (QWidget* other = QApplication::activeModalWidget()) other->close();
+    }
+  });
+  timer->start(10);
+}
+
+// A measured picture as a scan hands it over.
+inline ScannedPicture Picture(std::string folderLabel, std::string fileName, std::string folderPath,
+                              double widthCm, double heightCm, double pixelWidth, double pixelHeight,
+                              double resolution) {
+  ScannedPicture p;
+  p.folderLabel = std::move(folderLabel);
+  p.fileName = std::move(fileName);
+  p.folderPath = std::move(folderPath);
+  p.info.widthCm = widthCm;
+  p.info.heightCm = heightCm;
+  p.info.pixelWidth = pixelWidth;
+  p.info.pixelHeight = pixelHeight;
+  p.info.resolution = resolution;
+  return p;
+}
+
+// The photo most GUI tests use: 3000 × 4500 pixels at 300 dpi in /photos, by
+// default 25.40 × 38.10 cm.
+inline ScannedPicture Photo(const std::string& name, double widthCm = 25.4,
+                            const std::string& folder = "/photos") {
+  return Picture("photos", name, folder, widthCm, 38.1, 3000, 4500, 300);
 }
 
 inline std::filesystem::path ToPath(const QTemporaryDir& dir) {
