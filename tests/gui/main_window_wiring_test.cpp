@@ -295,8 +295,7 @@ class MainWindowWiringTest : public QObject {
       Find<QPushButton>(dialog, "addButton")->click();
       dialog.reject();  // Escape: the list is written all the same
     });
-    customers->setCurrentIndex(addItem);
-    Q_EMIT customers->activated(addItem);
+    QVERIFY(test::ChooseFromList(customers, addItem));
     QTRY_VERIFY_WITH_TIMEOUT(seen && customers->count() == 3, kWaitMs);
     QCOMPARE(prompts->messages, QStringList{QStringLiteral("客户名不能为空。")});
     QCOMPARE(customers->itemText(0), QStringLiteral("王记影楼"));
@@ -307,8 +306,7 @@ class MainWindowWiringTest : public QObject {
     QCOMPARE(w.state().customerName(), QString());
     QCOMPARE(Cell(w.state(), 0, kColUnitPrice), QStringLiteral("50.00"));
 
-    customers->setCurrentIndex(1);
-    Q_EMIT customers->activated(1);
+    QVERIFY(test::ChooseFromList(customers, 1));
     QCOMPARE(w.Find<QLineEdit>("unitPriceEdit")->text(), QStringLiteral("45.00"));
     QCOMPARE(w.state().customerName(), QStringLiteral("A 影楼"));
     for (std::size_t r = 0; r < 2; ++r) QCOMPARE(Cell(w.state(), r, kColUnitPrice), QStringLiteral("45.00"));

@@ -2,6 +2,7 @@
 // each gets the state or plain inputs, never the window.
 #include <QComboBox>
 
+#include "gui/controls/choice_combo_box.h"
 #include "gui/customers/customer_dlg.h"
 #include "gui/customers/customer_prompts.h"
 #include "gui/mainwnd/main_dlg.h"
