@@ -6,6 +6,8 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace tabulon {
 
@@ -31,6 +33,9 @@ class CStatApp : public QApplication {
   // SIGTERM, SIGINT and SIGHUP (logout, kill) close the windows the normal way, so
   // that closing work such as saving the column widths still happens.
   void CloseWindowsOnTerminationSignals();
+
+  // The command line, program name first, in the core's path text.
+  static std::vector<std::string> ProcessArguments(int argc, char** argv);
 
  private:
   std::filesystem::path m_startFolder;
