@@ -369,6 +369,8 @@ registry_text() {  # a key (default: ours) as a .reg export, UTF-8, or nothing w
 }
 fail() { echo "build-windows: ambrel: $*" >&2; exit 1; }
 [ -z "$(registry_text)" ] || "$wine" "$ambrel" DelReg >/dev/null
+# Windows always has the folder verbs' key; a fresh wine prefix may not.
+"$wine" reg add 'HKCR\Directory\shell' /f >/dev/null 2>&1
 before=$(registry_text 'HKCR\Directory')
 program='D:\工具\Tabulon.exe'
 "$wine" "$ambrel" "AddReg-$program" >/dev/null || fail "AddReg did not exit with 0"
