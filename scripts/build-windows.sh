@@ -331,10 +331,16 @@ log "libraries ready in $cache"
 
 # --- the project ----------------------------------------------------------------------
 build=$root/build-windows
+# pkg-config's answers are kept in the CMake cache: a cache made against another
+# library prefix (another key or cache folder) is configured afresh.
+if [ "$(cat "$build/.tabulon-mingw-prefix" 2>/dev/null)" != "$prefix" ]; then
+  rm -f "$build/CMakeCache.txt"
+fi
 cmake -S "$root" -B "$build" -G Ninja -Wno-dev \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DTABULON_MINGW_PREFIX="$prefix" \
   -DCMAKE_BUILD_TYPE=Release -DTABULON_BUILD_GUI=OFF -DTABULON_PDF=OFF \
   -DTABULON_BUILD_BENCH=OFF -DTABULON_BUILD_TESTS=ON -DPKG_CONFIG_ARGN=--static >/dev/null
+printf '%s\n' "$prefix" >"$build/.tabulon-mingw-prefix"
 cmake --build "$build" --parallel "$jobs"
 [ "$run_tests" = 1 ] || exit 0
 

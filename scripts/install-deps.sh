@@ -13,8 +13,10 @@ PACKAGES=(
   libjpeg62-turbo-dev libexif-dev libpng-dev libtiff-dev libwebp-dev libxlsxwriter-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth imagemagick libimage-exiftool-perl poppler-utils
+  xvfb xauth xdotool imagemagick libimage-exiftool-perl poppler-utils
   python3 python3-pil python3-openpyxl python3-gi gir1.2-glib-2.0 desktop-file-utils
+  # scanning over a slow share (bench/scan/latency.sh builds latencyfs with these)
+  fuse3 libfuse3-dev
   # install and package checks (desktop entry, metainfo, .deb)
   appstream dpkg-dev
   # fonts for the Chinese interface, desktop integration, locales for the locale tests

@@ -10,6 +10,8 @@ namespace tabulon::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitSomeFailed = 1;
 inline constexpr int kExitUsage = 2;
+// The command did its work, but skipped something it could not read.
+inline constexpr int kExitPartial = 3;
 
 int RunMeasureCommand(const std::vector<std::string>& args);
 int RunScanCommand(const std::vector<std::string>& args);

@@ -27,7 +27,7 @@ const char kUsage[] =
     "Usage: tabulon-cli scan [--subfolders] [--price TEXT] [--unit cm|m|inch]\n"
     "         [--area-decimals N] [--amount-decimals N] [--merge none|size|folder]\n"
     "         [--format table|json|txt|xlsx|pdf] [--customer NAME] [--output FILE]\n"
-    "         [--paper A4|A3|A5|Letter] [--landscape] FOLDER\n"
+    "         [--paper A4|A3|A5|Letter] [--landscape] [--jobs N] FOLDER\n"
     "Scans FOLDER as the scan page does and writes the table. Settings not given\n"
     "come from Config.dat; the unit price is 50.00 unless given.\n"
     "table: the 13 shown columns tab-separated with a title line and a totals line\n"
@@ -37,8 +37,13 @@ const char kUsage[] =
     "xlsx: the workbook export of those columns (needs --output);\n"
     "pdf: the printed pages, title, footer and row height from Config.dat\n"
     "(needs --output; --paper and --landscape choose the sheet, A4 upright by default).\n"
+    "--jobs N: files read at once, 1 to 256 (by default the scan chooses, more on\n"
+    "slow storage such as a network folder; 1 reads one file after the other).\n"
+    "json also gives \"skipped\": the counts of folders and files that could not be\n"
+    "read and of links that lead into each other.\n"
     "Exit status: 0 done, 1 the folder cannot be read or the output not written,\n"
-    "2 bad usage.\n";
+    "2 bad usage, 3 done, but folders or files inside could not be read (the table\n"
+    "is written without them).\n";
 
 enum class Format { Table, Json, Text, Workbook, Pdf };
 
@@ -53,6 +58,7 @@ struct Options {
   std::string customer;
   std::string output;
   PdfPage page;
+  unsigned jobs = 0;
 };
 
 int UsageError(const std::string& message) {
@@ -125,6 +131,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
       if (!value(o.customer)) return UsageError("--customer needs a name");
     } else if (options && a == "--paper") {
       if (!value(v) || !ParsePaperName(v, o.page.paper)) return UsageError("--paper needs A4, A3, A5 or Letter");
+    } else if (options && a == "--jobs") {
+      int n = 0;
+      if (!value(v) || !ParseBoundedInt(v, 1, 256, n)) return UsageError("--jobs needs a number from 1 to 256");
+      o.jobs = static_cast<unsigned>(n);
     } else if (options && a == "--landscape") {
       o.page.landscape = true;
     } else if (options && a == "--output") {
@@ -168,7 +178,7 @@ std::string TableText(const ResultTable& table) {
   return out;
 }
 
-std::string JsonText(const ResultTable& table) {
+std::string JsonText(const ResultTable& table, const ScanResult& scan) {
   std::string out = "{\"columns\":[";
   for (int c = 0; c < kResultColumnCount; ++c) {
     if (c > 0) out += ',';
@@ -189,6 +199,12 @@ std::string JsonText(const ResultTable& table) {
   out += JsonString(table.totalAreaText());
   out += ",\"amount\":";
   out += JsonString(table.totalAmountText());
+  out += "},\"skipped\":{\"folders\":";
+  out += std::to_string(scan.unreadableFolders);
+  out += ",\"linkLoops\":";
+  out += std::to_string(scan.linkLoops);
+  out += ",\"files\":";
+  out += std::to_string(scan.unreadableFiles);
   out += "}}\n";
   return out;
 }
@@ -209,7 +225,7 @@ int RunScanCommand(const std::vector<std::string>& args) {
 
   // The unit price as the scan page takes it from its box.
   const std::string price = UnitPriceForNewRows(o.price);
-  ScanJob job(ScanParameters{o.folder, o.subfolders, 0});
+  ScanJob job(ScanParameters{o.folder, o.subfolders, o.jobs});
   ScanResult result = job.Run([&](ScannedPicture&& p) {
     table.AddPictureRow(std::move(p.folderLabel), std::move(p.fileName), std::move(p.folderPath),
                         p.info.widthCm, p.info.heightCm, p.info.pixelWidth, p.info.pixelHeight,
@@ -224,16 +240,29 @@ int RunScanCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "tabulon-cli scan: %zu folder(s) inside %s could not be read\n",
                  result.unreadableFolders, EscapeTsvField(o.folder).c_str());
   }
+  if (result.linkLoops > 0) {
+    std::fprintf(stderr, "tabulon-cli scan: %zu link(s) inside %s lead into each other and were skipped\n",
+                 result.linkLoops, EscapeTsvField(o.folder).c_str());
+  }
+  if (result.unreadableFiles > 0) {
+    std::fprintf(stderr, "tabulon-cli scan: %zu file(s) inside %s could not be read\n",
+                 result.unreadableFiles, EscapeTsvField(o.folder).c_str());
+  }
+  // Written in full, but without what could not be read.
+  const int done = result.partial() ? kExitPartial : kExitOk;
   table.FinishBatch(merge);
 
   // The exports take the columns the window shows, as the window's export does.
   if (o.format == Format::Text || o.format == Format::Workbook || o.format == Format::Pdf) {
     ExportTable exported = ExportTableFromResultTable(table, settings.columnWidths, o.customer);
-    if (o.format == Format::Pdf) return WriteScanPdf(exported, settings, o.page, o.output);
+    if (o.format == Format::Pdf) {
+      const int printed = WriteScanPdf(exported, settings, o.page, o.output);
+      return printed == kExitOk ? done : printed;
+    }
     if (o.format == Format::Text && o.output.empty()) {
       std::string bytes = BuildTextExport(exported);
       std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-      return std::fflush(stdout) == 0 ? kExitOk : kExitSomeFailed;
+      return std::fflush(stdout) == 0 ? done : kExitSomeFailed;
     }
     ExcelExportReport report;
     Status written = o.format == Format::Text ? ExportText(exported, o.output)
@@ -246,20 +275,20 @@ int RunScanCommand(const std::vector<std::string>& args) {
       std::fprintf(stderr, "tabulon-cli scan: %s: %zu cells longer than 32767 characters were cut\n",
                    EscapeTsvField(o.output).c_str(), report.cutCells);
     }
-    return kExitOk;
+    return done;
   }
 
-  std::string text = o.format == Format::Json ? JsonText(table) : TableText(table);
+  std::string text = o.format == Format::Json ? JsonText(table, result) : TableText(table);
   if (o.output.empty()) {
     std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? kExitOk : kExitSomeFailed;
+    return std::fflush(stdout) == 0 ? done : kExitSomeFailed;
   }
   Status written = WriteFileAtomically(o.output, text);
   if (!written) {
     std::fprintf(stderr, "tabulon-cli scan: %s\n", EscapeTsvField(written.message).c_str());
     return kExitSomeFailed;
   }
-  return kExitOk;
+  return done;
 }
 
 }  // namespace tabulon::cli

@@ -267,5 +267,41 @@ TEST_F(ScanCommandTest, TextAndWorkbookExports) {
   EXPECT_NE(r.err.find("out.xlsx"), std::string::npos) << r.err;
 }
 
+// What could not be read is counted in the JSON and gives its own exit status;
+// --jobs changes nothing in the output.
+TEST_F(ScanCommandTest, PartialScanHasItsOwnStatusAndCounts) {
+  auto whole = Scan({"--subfolders", "--format", "json", root_});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  EXPECT_NE(whole.out.find("\"skipped\":{\"folders\":0,\"linkLoops\":0,\"files\":0}}"),
+            std::string::npos)
+      << whole.out;
+  for (const char* jobs : {"1", "3", "64"}) {
+    auto r = Scan({"--subfolders", "--jobs", jobs, "--format", "json", root_});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, whole.out) << jobs;
+  }
+  EXPECT_EQ(Scan({"--jobs", "0", root_}).status, 2);
+  EXPECT_EQ(Scan({"--jobs", "257", root_}).status, 2);
+
+#ifndef _WIN32
+  // Links that cannot be followed are a POSIX matter here.
+  fs::create_symlink("IMG_2.jpg/inside", root_ + "/through-a-file");
+  fs::create_symlink("loop2", root_ + "/loop1");
+  fs::create_symlink("loop1", root_ + "/loop2");
+  auto r = Scan({"--subfolders", "--format", "json", root_});
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_NE(r.out.find("\"skipped\":{\"folders\":1,\"linkLoops\":2,\"files\":0}}"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.err.find("1 folder(s)"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("2 link(s)"), std::string::npos) << r.err;
+  // The rows found are all there.
+  EXPECT_NE(r.out.find("b.gif"), std::string::npos);
+#endif
+  // Without subfolders nothing is entered, so nothing is missed.
+  EXPECT_EQ(Scan({"--format", "json", root_}).status, 0);
+  EXPECT_NE(Scan({"--help"}).out.find("3 done, but"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tabulon

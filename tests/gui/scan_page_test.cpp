@@ -234,6 +234,7 @@ class ScanPageTest : public QObject {
     QTest::newRow("empty box") << QStringLiteral("empty");
     QTest::newRow("missing folder") << QStringLiteral("missing");
     QTest::newRow("unreadable subfolder") << QStringLiteral("subfolder");
+    QTest::newRow("link loop") << QStringLiteral("loop");
   }
   void folderProblemsAreLogged() {
     QFETCH(QString, kind);
@@ -251,6 +252,15 @@ class ScanPageTest : public QObject {
       QCOMPARE(w.Log(), QStringLiteral("正在扫描文件夹：%1，请稍候...\n无法读取此文件夹：%1（文件夹不存在）\n"
                                        "\n共0个文件，扫描完毕。\n\n")
                             .arg(Q(missing)));
+    } else if (kind == QStringLiteral("loop")) {
+      // Two links that lead into each other: a loop, not an unreadable folder.
+      fs::create_symlink("loop2", root + "/loop1");
+      fs::create_symlink("loop1", root + "/loop2");
+      QVERIFY(w.Scan(root, true));
+      QCOMPARE(w.Log(), QStringLiteral("正在扫描文件夹：%1，请稍候...\n有1个子文件夹无法读取，已跳过。\n"
+                                       "有2个子文件夹链接形成循环，已跳过。\n"
+                                       "\n共2个文件，扫描完毕。\n\n")
+                            .arg(Q(root)));
     } else {
       QVERIFY(w.Scan(root, true));
       QCOMPARE(w.Log(), QStringLiteral("正在扫描文件夹：%1，请稍候...\n有1个子文件夹无法读取，已跳过。\n"

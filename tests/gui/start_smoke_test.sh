@@ -17,4 +17,16 @@ status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || { echo "exit status $status"; exit 1; }
 grep -q '^blFloderName=200' "$dir/config/Config.dat" || { echo "column widths not saved"; exit 1; }
+
+# Again with the settings lock held by another process: the save at closing gives
+# up, and on a signal no box waits for an answer; the program still ends.
+flock "$dir/config/.Config.dat.lock" sleep 60 &
+holder=$!
+trap 'kill "$holder" 2>/dev/null; rm -rf "$dir"' EXIT
+"$tabulon" &
+pid=$!
+sleep 3
+kill -TERM "$pid"
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; echo "did not end with the lock held"; exit 1; fi
 echo "start smoke test passed"

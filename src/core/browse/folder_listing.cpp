@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "core/scan/folder_reader.h"
+#include "core/scan/dir_reader.h"
 #include "core/scan/natural_order.h"
 #include "core/scan/scan_paths.h"
 

@@ -26,7 +26,15 @@ FileSource::FileSource(std::string_view bytes)
 FileSource::~FileSource() = default;
 
 bool FileSource::Open(const std::filesystem::path& path) {
-  if (!file_.Open(path)) {
+  return Opened(file_.Open(path));
+}
+
+bool FileSource::OpenAt(int folderFd, const char* name) {
+  return Opened(file_.OpenAt(folderFd, name));
+}
+
+bool FileSource::Opened(bool opened) {
+  if (!opened) {
     return file_.notRegular() ? Fail(OpenFailure::NotRegularFile, 0)
                               : Fail(OpenFailure::CannotOpen, file_.error());
   }
@@ -83,6 +91,7 @@ bool FileSource::Fill(std::uint64_t offset, std::size_t length) {
   std::uint64_t end = (offset + length + block - 1) / block * block;
   if (end > size_) end = size_;
   std::size_t count = static_cast<std::size_t>(end - begin);
+  if (fetched_ + count > kReadBudget) return false;
   window_.resize(count);
   windowOffset_ = begin;
   if (memory_) {

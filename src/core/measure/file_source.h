@@ -1,8 +1,10 @@
 #pragma once
 // Random access to the head of a picture file without reading the whole file.
-// The file is opened once; its first block (4 KiB) is read at once, further
-// bytes only when a reader asks for them. A source can also wrap bytes already
-// in memory (tests, fuzzing).
+// The file is opened once; its first block is read at once, further bytes only
+// when a reader asks for them. Reading stops for good after kReadBudget bytes:
+// no real picture keeps its header further in, and a damaged giant file must
+// not be read to its end. A source can also wrap bytes already in memory
+// (tests, fuzzing).
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +18,10 @@ namespace tabulon {
 
 class FileSource {
  public:
-  static constexpr std::size_t kFirstBlock = 4096;
+  // Large enough for the usual header (a JPEG's EXIF block and thumbnail come
+  // before its frame header): on a network folder each further read is a round trip.
+  static constexpr std::size_t kFirstBlock = 65536;
+  static constexpr std::uint64_t kReadBudget = 4u << 20;
 
   FileSource() = default;
   explicit FileSource(std::string_view bytes);  // borrows bytes; they must outlive the source
@@ -30,6 +35,8 @@ class FileSource {
   // Opens a regular file (links followed) read-only and reads its first block.
   // Pipes, devices and folders are refused before they could block a read.
   bool Open(const std::filesystem::path& path);
+  // The same for name inside the open folder folderFd.
+  bool OpenAt(int folderFd, const char* name);
   // After a failed Open: what failed, and the errno of a failed system call (0
   // for NotRegularFile or a file that shrank while read).
   OpenFailure openFailure() const { return openFailure_; }
@@ -41,7 +48,7 @@ class FileSource {
   std::string_view head() const;
 
   // Copies exactly length bytes at offset into out; false when the range does
-  // not lie inside the file or the read fails.
+  // not lie inside the file, the read fails or would pass the read budget.
   bool ReadAt(std::uint64_t offset, std::size_t length, void* out);
 
   // Like ReadAt, but the bytes stay valid only until the next ReadAt or View.
@@ -52,6 +59,7 @@ class FileSource {
 
  private:
   bool Fill(std::uint64_t offset, std::size_t length);
+  bool Opened(bool opened);
 
   bool Fail(OpenFailure failure, int error);
 

@@ -88,10 +88,13 @@ std::string MeasureError::Message() const {
   return "not a picture that can be measured";
 }
 
-MeasureResult MeasurePicture(const std::filesystem::path& path) {
+namespace {
+
+// After source.Open or OpenAt; name decides by its extension whether the JPEG
+// rules apply.
+MeasureResult MeasureOpened(FileSource& source, bool opened, const std::filesystem::path& name) {
   MeasureResult result;
-  FileSource source;
-  if (!source.Open(path)) {
+  if (!opened) {
     switch (source.openFailure()) {
       case FileSource::OpenFailure::CannotOpen: result.error.code = MeasureFailure::CannotOpen; break;
       case FileSource::OpenFailure::NotRegularFile: result.error.code = MeasureFailure::NotRegularFile; break;
@@ -103,7 +106,7 @@ MeasureResult MeasurePicture(const std::filesystem::path& path) {
   }
   PictureHeader header;
   PictureInfo& info = result.info;
-  if (HasJpegExtension(path)) {
+  if (HasJpegExtension(name)) {
     JpegHeader jpeg;
     bool read = ReadJpegHeader(source, jpeg);
     if (read && MeasureByJfif(jpeg, info)) {
@@ -117,6 +120,20 @@ MeasureResult MeasurePicture(const std::filesystem::path& path) {
   }
   result.ok = MeasureByHeader(header, info);
   return result;
+}
+
+}  // namespace
+
+MeasureResult MeasurePicture(const std::filesystem::path& path) {
+  FileSource source;
+  const bool opened = source.Open(path);
+  return MeasureOpened(source, opened, path);
+}
+
+MeasureResult MeasurePictureAt(int folderFd, const std::string& name) {
+  FileSource source;
+  const bool opened = source.OpenAt(folderFd, name.c_str());
+  return MeasureOpened(source, opened, std::filesystem::path(name));
 }
 
 bool MeasurePicture(const std::filesystem::path& path, PictureInfo& info) {

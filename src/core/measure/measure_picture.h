@@ -47,6 +47,8 @@ struct MeasureResult {
 
 // Measures one file. Thread-safe; keeps no state.
 MeasureResult MeasurePicture(const std::filesystem::path& path);
+// The same for the file name inside the open folder folderFd.
+MeasureResult MeasurePictureAt(int folderFd, const std::string& name);
 // The same, for callers that only need the picture: false when it cannot be
 // measured; info may then be partly written and must be ignored.
 bool MeasurePicture(const std::filesystem::path& path, PictureInfo& info);

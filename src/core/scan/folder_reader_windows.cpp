@@ -1,131 +1,100 @@
-// Listing with FindFirstFileExW: the basic information level (no short names) and
-// large fetches, which cut round trips on network shares.
+// The folder scan on Windows. No folder is kept open: a listing never carries a
+// ScanFolder, so every file is measured by its path. Listing goes through the
+// browse listing's reader; a folder's identity is its volume serial number and
+// file index.
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
+#include "core/scan/dir_reader.h"
 #include "core/scan/folder_reader.h"
-#include "core/text/wide_text_windows.h"
+#include "core/scan/natural_order.h"
+#include "core/scan/scan_paths.h"
+#include "core/text/path_text.h"
 
 namespace tabulon {
-
 namespace {
 
-bool IsDotOrDotDot(const wchar_t* name) {
-  return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+ScanEntryKind KindOfFollowed(EntryType type) {
+  switch (type) {
+    case EntryType::kFolder: return ScanEntryKind::Folder;
+    case EntryType::kFile: return ScanEntryKind::RegularFile;
+    default: return ScanEntryKind::Other;
+  }
 }
 
-EntryType TypeOf(const WIN32_FIND_DATAW& data) {
-  if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-      (data.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
-       data.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT))
-    return EntryType::kLink;
-  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return EntryType::kFolder;
-  if (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) return EntryType::kOther;
-  return EntryType::kFile;
+ScanEntryKind KindOf(const std::string& folder, const std::string& name, EntryType type) {
+  if (type != EntryType::kLink && type != EntryType::kUnknown) return KindOfFollowed(type);
+  EntryType followed = EntryType::kOther;
+  int error = 0;
+  if (FollowPath(JoinPath(folder, name), followed, error)) return KindOfFollowed(followed);
+  if (error == ENOENT || error == ENOTDIR) return ScanEntryKind::Missing;
+  return error == ELOOP ? ScanEntryKind::LinkLoop : ScanEntryKind::Unreadable;
 }
 
-// Opens what path leads to (links followed) for reading its attributes only.
-HANDLE OpenForAttributes(const std::wstring& path) {
-  return ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+// The identity of the folder at path (links followed); false when it cannot be opened.
+bool FolderIdOf(const std::filesystem::path& path, ScanFolderId& id) {
+  HANDLE handle = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
+  ::CloseHandle(handle);
+  if (!known) return false;
+  id = ScanFolderId{info.dwVolumeSerialNumber,
+                    (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  return true;
 }
 
 }  // namespace
 
-struct FolderReader::State {
-  HANDLE find = INVALID_HANDLE_VALUE;
-  WIN32_FIND_DATAW data{};
-  bool pending = false;  // data holds an entry not yet handed out
-  ~State() {
-    if (find != INVALID_HANDLE_VALUE) ::FindClose(find);
-  }
-};
+ScanFolder::~ScanFolder() = default;
 
-FolderReader::FolderReader() = default;
-FolderReader::~FolderReader() = default;
+// Never reached: no listing here carries a folder.
+int ScanFolder::fd() const { return -1; }
 
-bool FolderReader::Open(const std::string& folder) {
-  state_ = std::make_unique<State>();
-  error_ = 0;
-  const std::wstring wide = WideFromUtf8(folder);
-  HANDLE handle = OpenForAttributes(wide);
-  if (handle == INVALID_HANDLE_VALUE) {
-    error_ = ErrnoFromWindowsError(::GetLastError());
-    if (error_ == ENOENT && PathPassesAFile(wide)) error_ = ENOTDIR;
-    return false;
+ScanListing ScanFolderReader::Read(const ScanFolder* parent, const std::string& name, bool) {
+  ScanListing out;
+  // Without kept folders the walk always passes the whole path.
+  if (parent) {
+    out.error = EBADF;
+    return out;
   }
-  BY_HANDLE_FILE_INFORMATION info{};
-  const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
-  ::CloseHandle(handle);
-  if (!known) {
-    error_ = EIO;
-    return false;
+  FolderReader reader;
+  if (!reader.Open(name)) {
+    out.error = reader.error();
+    return out;
   }
-  if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    error_ = ENOTDIR;
-    return false;
+  out.id = ScanFolderId{reader.id().volume, reader.id().index};
+  std::string entryName;
+  EntryType type = EntryType::kUnknown;
+  while (reader.Next(entryName, type)) {
+    out.entries.push_back(ScanEntry{entryName, KindOf(name, entryName, type)});
   }
-  id_ = FolderId{info.dwVolumeSerialNumber,
-                 (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-  std::wstring pattern = wide;
-  if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
-  pattern += L'*';
-  state_->find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &state_->data,
-                                    FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (state_->find == INVALID_HANDLE_VALUE) {
-    const DWORD code = ::GetLastError();
-    // A drive's root has no "." or "..": when empty, nothing matches.
-    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES) return true;
-    error_ = ErrnoFromWindowsError(code);
-    return false;
-  }
-  state_->pending = true;
-  return true;
+  out.readError = reader.error() != 0;  // keep what was read
+  std::sort(out.entries.begin(), out.entries.end(),
+            [](const ScanEntry& a, const ScanEntry& b) { return NaturalLess(a.name, b.name); });
+  return out;
 }
 
-bool FolderReader::Next(std::string& name, EntryType& type) {
-  if (!state_ || state_->find == INVALID_HANDLE_VALUE) return false;
-  for (;;) {
-    if (!state_->pending) {
-      if (!::FindNextFileW(state_->find, &state_->data)) {
-        const DWORD code = ::GetLastError();
-        if (code != ERROR_NO_MORE_FILES) error_ = ErrnoFromWindowsError(code);
-        return false;
-      }
-    }
-    state_->pending = false;
-    if (IsDotOrDotDot(state_->data.cFileName)) continue;
-    name = Utf8FromWide(state_->data.cFileName);
-    type = TypeOf(state_->data);
-    return true;
+std::vector<ScanFolderId> ScanFolderReader::Ancestors(const std::string& path) {
+  std::vector<ScanFolderId> out;
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::absolute(PathFromText(path), ec);
+  if (ec) return out;
+  folder = folder.lexically_normal();
+  for (int steps = 0; steps < 4096; ++steps) {
+    std::filesystem::path up = folder.parent_path();
+    if (up.empty() || up == folder) break;
+    folder = up;
+    ScanFolderId id;
+    if (FolderIdOf(folder, id)) out.push_back(id);
   }
-}
-
-bool FollowPath(const std::string& path, EntryType& type, int& error) {
-  HANDLE handle = OpenForAttributes(WideFromUtf8(path));
-  if (handle == INVALID_HANDLE_VALUE) {
-    error = ErrnoFromWindowsError(::GetLastError());
-    return false;
-  }
-  BY_HANDLE_FILE_INFORMATION info{};
-  const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
-  const DWORD kind = ::GetFileType(handle);
-  ::CloseHandle(handle);
-  if (!known) {
-    error = EIO;
-    return false;
-  }
-  type = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryType::kFolder
-         : kind == FILE_TYPE_DISK                           ? EntryType::kFile
-                                                            : EntryType::kOther;
-  return true;
-}
-
-bool IsLinkPath(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+  return out;
 }
 
 }  // namespace tabulon

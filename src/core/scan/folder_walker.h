@@ -2,11 +2,19 @@
 // Walking a folder for pictures: every entry except "." and "..", in natural
 // name order, subfolders entered where they are met. Names and paths are raw
 // bytes; nothing is lost for names that are not UTF-8.
+//
+// Every folder is entered at most once per scan (by device and inode), also
+// when links reach it twice; folders that contain the scanned folder and
+// pseudo file systems (proc, sysfs...) are never entered. Subfolders may be
+// listed ahead on threads of their own, since on a network folder each listing
+// is a round trip; what the walk hands on and its order do not depend on it.
 
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/scan/folder_reader.h"
@@ -19,18 +27,22 @@ struct WalkedFile {
   std::string folderPath;   // the folder the file is in
   std::string fileName;
   std::string path;         // folderPath and fileName joined
+  // The open folder, to open fileName in; null when the file is opened by path.
+  std::shared_ptr<const ScanFolder> folder;
 };
 
 struct WalkOptions {
   std::string root;         // the folder as typed; trailing slashes are ignored
   bool subfolders = false;
+  unsigned listingThreads = 0;  // threads listing subfolders ahead; 0 = none
 };
 
 struct WalkResult {
   bool rootReadable = true;
-  int rootError = 0;                 // errno value when the root could not be listed
+  int rootError = 0;                 // errno when the root could not be listed
   std::size_t filesSeen = 0;         // entries that are not folders, of any kind
   std::size_t unreadableFolders = 0; // folders inside the tree that could not be listed
+  std::size_t linkLoops = 0;         // links that lead into each other, never to a folder
   bool cancelled = false;
 };
 
@@ -39,6 +51,7 @@ class FolderWalker {
   using FileCallback = std::function<void(WalkedFile&&)>;
 
   explicit FolderWalker(WalkOptions options);
+  ~FolderWalker();
 
   // Calls onFile for every regular file in walk order. A set cancel flag ends the
   // walk before the next entry. filesSeen, when given, is kept up to date for
@@ -47,18 +60,10 @@ class FolderWalker {
                   std::atomic<std::size_t>* filesSeen = nullptr);
 
  private:
-  struct Entry {
-    std::string name;
-    EntryType type;
-  };
+  struct Node;
+  class Lister;
 
-  // Lists the folder into entries, sorted; false with error (an errno value)
-  // when it cannot be opened. A read error after opening keeps what was read and counts the
-  // folder as unreadable.
-  bool ListFolder(const std::string& folder, std::vector<Entry>& entries, FolderId& id,
-                  int& error);
-  void WalkFolder(const std::string& folder, std::vector<Entry>& entries);
-  bool IsBeingWalked(const FolderId& id) const;
+  void WalkFolder(Node& node);
   bool Cancelled() const;
   void CountFile();
 
@@ -67,7 +72,8 @@ class FolderWalker {
   const FileCallback* onFile_ = nullptr;
   const std::atomic<bool>* cancel_ = nullptr;
   std::atomic<std::size_t>* filesSeenOut_ = nullptr;
-  std::vector<FolderId> walking_;  // the folders from the root down to the current one
+  std::unique_ptr<Lister> lister_;
+  std::unordered_set<ScanFolderId, ScanFolderIdHash> entered_;  // and the root's ancestors
   WalkResult result_;
 };
 

@@ -9,15 +9,21 @@
 namespace tabulon {
 namespace {
 
+// Subfolders listed ahead at once, at most.
+constexpr unsigned kListingThreads = 8;
+
 ScanResult FromWalk(const WalkResult& walk) {
   ScanResult result;
   result.folderReadable = walk.rootReadable;
   result.folderError = walk.rootError;
   result.filesSeen = walk.filesSeen;
   result.unreadableFolders = walk.unreadableFolders;
+  result.linkLoops = walk.linkLoops;
   result.cancelled = walk.cancelled;
   return result;
 }
+
+unsigned Cores() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 }  // namespace
 
@@ -25,7 +31,7 @@ ScanJob::ScanJob(ScanParameters parameters) : parameters_(std::move(parameters))
 
 unsigned ScanJob::threadCount() const {
   if (parameters_.threads > 0) return parameters_.threads;
-  return std::max(2u, std::thread::hardware_concurrency());
+  return std::max(kMaxInFlight, Cores());
 }
 
 ScanProgress ScanJob::progress() const {
@@ -36,8 +42,10 @@ ScanProgress ScanJob::progress() const {
 ScanResult ScanJob::Run(const PictureCallback& onPicture) {
   filesSeen_ = 0;
   picturesFound_ = 0;
+  unreadableFiles_ = 0;
   ScanResult result = threadCount() == 1 ? RunOnOneThread(onPicture) : RunOnPool(onPicture);
   result.picturesFound = picturesFound_.load();
+  result.unreadableFiles = unreadableFiles_;
   // A cancel during the measuring of the last files also leaves rows out.
   result.cancelled = result.cancelled || cancelRequested();
   return result;
@@ -49,14 +57,22 @@ void ScanJob::Deliver(ScannedPicture&& picture, const PictureCallback& onPicture
   picturesFound_.fetch_add(1, std::memory_order_relaxed);
 }
 
+void ScanJob::Count(const MeasureResult& measured) {
+  if (measured.ok) return;
+  const MeasureFailure code = measured.error.code;
+  if (code == MeasureFailure::CannotOpen || code == MeasureFailure::CannotRead) ++unreadableFiles_;
+}
+
 ScanResult ScanJob::RunOnOneThread(const PictureCallback& onPicture) {
-  FolderWalker walker(WalkOptions{parameters_.folder, parameters_.subfolders});
+  FolderWalker walker(WalkOptions{parameters_.folder, parameters_.subfolders, 0});
   WalkResult walk = walker.Walk(
       [&](WalkedFile&& file) {
-        PictureInfo info;
-        if (MeasurePicture(file.path, info)) {
+        MeasureResult measured = file.folder ? MeasurePictureAt(file.folder->fd(), file.fileName)
+                                             : MeasurePicture(file.path);
+        Count(measured);
+        if (measured.ok) {
           Deliver(ScannedPicture{std::move(file.folderLabel), std::move(file.fileName),
-                                 std::move(file.folderPath), info},
+                                 std::move(file.folderPath), measured.info},
                   onPicture);
         }
       },
@@ -65,14 +81,17 @@ ScanResult ScanJob::RunOnOneThread(const PictureCallback& onPicture) {
 }
 
 ScanResult ScanJob::RunOnPool(const PictureCallback& onPicture) {
-  MeasurePool pool(threadCount(), &cancel_);
-  MeasurePool::ResultCallback onResult = [&](WalkedFile&& file, bool ok, const PictureInfo& info) {
-    if (!ok) return;
+  const unsigned inFlight = threadCount();
+  MeasurePool pool(inFlight, std::min(inFlight, Cores()), &cancel_);
+  MeasurePool::ResultCallback onResult = [&](WalkedFile&& file, const MeasureResult& measured) {
+    Count(measured);
+    if (!measured.ok) return;
     Deliver(ScannedPicture{std::move(file.folderLabel), std::move(file.fileName),
-                           std::move(file.folderPath), info},
+                           std::move(file.folderPath), measured.info},
             onPicture);
   };
-  FolderWalker walker(WalkOptions{parameters_.folder, parameters_.subfolders});
+  FolderWalker walker(WalkOptions{parameters_.folder, parameters_.subfolders,
+                                  std::min(inFlight, kListingThreads)});
   WalkResult walk = walker.Walk([&](WalkedFile&& file) { pool.Submit(std::move(file), onResult); },
                                 &cancel_, &filesSeen_);
   pool.Drain(onResult);

@@ -15,8 +15,9 @@ namespace tabulon {
 struct ScanParameters {
   std::string folder;      // raw bytes, as typed or chosen
   bool subfolders = false;
-  // Measuring threads: 0 = as many as cores, at least 2 (measuring on a network
-  // folder waits on I/O); 1 = everything on the calling thread.
+  // Files opened and read at once (and subfolders listed ahead): 0 = chosen by
+  // the scan, starting at the cores and growing while the storage is slow;
+  // 1 = everything on the calling thread.
   unsigned threads = 0;
 };
 
@@ -40,12 +41,20 @@ struct ScanResult {
   std::size_t filesSeen = 0;
   std::size_t picturesFound = 0;     // pictures handed on
   std::size_t unreadableFolders = 0;
+  std::size_t linkLoops = 0;         // links leading into each other instead of to a folder
+  std::size_t unreadableFiles = 0;   // files that could not be opened or read
   bool cancelled = false;
+
+  // Something was skipped for an error: the rows are not all there are.
+  bool partial() const { return unreadableFolders > 0 || linkLoops > 0 || unreadableFiles > 0; }
 };
 
 class ScanJob {
  public:
   using PictureCallback = std::function<void(ScannedPicture&&)>;
+
+  // The most files a scan reads at once when it chooses.
+  static constexpr unsigned kMaxInFlight = 64;
 
   explicit ScanJob(ScanParameters parameters);
 
@@ -58,18 +67,20 @@ class ScanJob {
   bool cancelRequested() const { return cancel_.load(std::memory_order_relaxed); }
   ScanProgress progress() const;
 
-  // The number of measuring threads a Run uses.
+  // The most files a Run reads at once.
   unsigned threadCount() const;
 
  private:
   ScanResult RunOnOneThread(const PictureCallback& onPicture);
   ScanResult RunOnPool(const PictureCallback& onPicture);
   void Deliver(ScannedPicture&& picture, const PictureCallback& onPicture);
+  void Count(const MeasureResult& measured);
 
   ScanParameters parameters_;
   std::atomic<bool> cancel_{false};
   std::atomic<std::size_t> filesSeen_{0};
   std::atomic<std::size_t> picturesFound_{0};
+  std::size_t unreadableFiles_ = 0;  // the calling thread's
 };
 
 }  // namespace tabulon

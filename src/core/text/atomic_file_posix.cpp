@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/text/regular_file.h"
+
 namespace tabulon {
 
 std::string ErrnoText(int error) {
@@ -273,15 +275,16 @@ ReadResult ReadWholeFile(const std::filesystem::path& path) {
                                                                    : ReadErrorCode::Unreadable;
     return ReadResult::Error(code, path.string() + ": " + ErrnoText(error));
   };
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return failure(errno);
-  struct stat st {};
-  int statError = ::fstat(fd, &st) != 0 ? errno : 0;
-  if (!statError && !S_ISREG(st.st_mode)) statError = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-  if (statError) {
-    ::close(fd);
-    return failure(statError);
+  const OpenedRegularFile opened = OpenRegularFile(path);
+  switch (opened.failure) {
+    case OpenedRegularFile::Failure::None:
+      break;
+    case OpenedRegularFile::Failure::CannotOpen:
+      return failure(opened.error);
+    case OpenedRegularFile::Failure::NotRegularFile:
+      return failure(opened.folder ? EISDIR : EINVAL);
   }
+  const int fd = opened.fd;
   std::string content;
   char buffer[65536];
   for (;;) {

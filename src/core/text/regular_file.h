@@ -1,6 +1,8 @@
 #pragma once
 // Opening a regular file for reading without ever blocking: everything that is
 // not a regular file (links followed) is refused before it could block a read.
+// The file's type is taken from the open file, never from a lookup before the
+// open: one round trip less on a network folder, and no race.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +21,9 @@ class RegularFile {
   // Opens path read-only when it names a regular file (links followed). Pipes,
   // devices, sockets and folders are refused before a read could block on them.
   bool Open(const std::filesystem::path& path);
+  // The same for name inside the open folder folderFd (POSIX systems; the
+  // Windows version of Tabulon keeps no folder open and always opens by path).
+  bool OpenAt(int folderFd, const char* name);
   bool is_open() const { return handle_ != kClosed; }
   // After a failed Open: the path names something that is not a regular file.
   bool notRegular() const { return notRegular_; }
@@ -49,9 +54,14 @@ struct OpenedRegularFile {
   int fd = -1;  // owned by the caller; -1 on failure
   std::uint64_t size = 0;
   Failure failure = Failure::None;
-  int error = 0;  // errno of CannotOpen; 0 otherwise
+  int error = 0;         // errno of CannotOpen; 0 otherwise
+  bool folder = false;   // NotRegularFile because the path names a folder
 };
 
 OpenedRegularFile OpenRegularFile(const std::filesystem::path& path);
+
+// The same for name inside the open folder folderFd (openat): the folder's path
+// is not looked up again component by component.
+OpenedRegularFile OpenRegularFileAt(int folderFd, const char* name);
 
 }  // namespace tabulon

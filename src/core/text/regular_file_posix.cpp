@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 
 #include "core/text/regular_file.h"
 
@@ -13,15 +12,31 @@ RegularFile::~RegularFile() {
   if (is_open()) ::close(static_cast<int>(handle_));
 }
 
-bool RegularFile::Open(const std::filesystem::path& path) {
-  const OpenedRegularFile opened = OpenRegularFile(path);
-  notRegular_ = opened.failure == OpenedRegularFile::Failure::NotRegularFile;
+namespace {
+
+bool Adopt(const OpenedRegularFile& opened, std::intptr_t& handle, bool& notRegular, int& error) {
+  notRegular = opened.failure == OpenedRegularFile::Failure::NotRegularFile;
   if (opened.failure != OpenedRegularFile::Failure::None) {
-    std::error_code ec;
-    error_ = !notRegular_ ? opened.error : std::filesystem::is_directory(path, ec) ? EISDIR : EINVAL;
+    error = !notRegular ? opened.error : opened.folder ? EISDIR : EINVAL;
     return false;
   }
-  handle_ = opened.fd;
+  handle = opened.fd;
+  return true;
+}
+
+}  // namespace
+
+bool RegularFile::Open(const std::filesystem::path& path) {
+  return OpenAt(AT_FDCWD, path.c_str());
+}
+
+bool RegularFile::OpenAt(int folderFd, const char* name) {
+  if (is_open()) {
+    ::close(static_cast<int>(handle_));
+    handle_ = kClosed;
+  }
+  const OpenedRegularFile opened = OpenRegularFileAt(folderFd, name);
+  if (!Adopt(opened, handle_, notRegular_, error_)) return false;
   size_ = opened.size;
   return true;
 }
@@ -53,9 +68,9 @@ long long RegularFile::ReadSome(std::uint64_t offset, std::size_t length, char* 
   }
 }
 
-OpenedRegularFile OpenRegularFile(const std::filesystem::path& path) {
+OpenedRegularFile OpenRegularFileAt(int folderFd, const char* name) {
   OpenedRegularFile out;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd = ::openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     // A socket cannot be opened at all (ENXIO): it is not a regular file either.
     if (errno == ENXIO) {
@@ -75,14 +90,20 @@ OpenedRegularFile OpenRegularFile(const std::filesystem::path& path) {
   }
   if (!S_ISREG(st.st_mode) || st.st_size < 0) {
     out.failure = OpenedRegularFile::Failure::NotRegularFile;
+    out.folder = S_ISDIR(st.st_mode);
     ::close(fd);
     return out;
   }
-  // Reads of a regular file never block on O_NONBLOCK anyway; cleared for clarity.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Reads of a regular file never block on O_NONBLOCK anyway; cleared for
+  // clarity. F_SETFL changes only the status flags, and O_NONBLOCK is the one set.
+  ::fcntl(fd, F_SETFL, 0);
   out.fd = fd;
   out.size = static_cast<std::uint64_t>(st.st_size);
   return out;
+}
+
+OpenedRegularFile OpenRegularFile(const std::filesystem::path& path) {
+  return OpenRegularFileAt(AT_FDCWD, path.c_str());
 }
 
 }  // namespace tabulon

@@ -17,6 +17,10 @@ RegularFile::~RegularFile() {
 }
 
 bool RegularFile::Open(const std::filesystem::path& path) {
+  if (is_open()) {
+    ::CloseHandle(AsHandle(handle_));
+    handle_ = kClosed;
+  }
   // A folder does not open without backup semantics; pipes and devices open but
   // are not disk files.
   HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ,
@@ -83,6 +87,14 @@ long long RegularFile::ReadSome(std::uint64_t offset, std::size_t length, char* 
     return -1;
   }
   return got;
+}
+
+// Scans here never keep a folder open (their folders carry no descriptor), so
+// every file is opened by its path; a descriptor-relative open is refused.
+bool RegularFile::OpenAt(int, const char*) {
+  notRegular_ = false;
+  error_ = EBADF;
+  return false;
 }
 
 }  // namespace tabulon

@@ -4,8 +4,8 @@
 int main(int argc, char** argv) {
   tabulon::CStatApp app(argc, argv);
   app.setDesktopFileName(QStringLiteral(TABULON_APP_ID));
-  app.CloseWindowsOnTerminationSignals();
   tabulon::CMainDlg window(app.settingsDir(), app.startFolder());
+  app.CloseWindowsOnTerminationSignals([&window] { window.SetEndingBySignal(); });
   window.show();
   return app.exec();
 }

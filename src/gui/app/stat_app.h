@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,9 @@ class CStatApp : public QApplication {
   static bool InstallQtTranslation(QCoreApplication& app);
 
   // SIGTERM, SIGINT and SIGHUP (logout, kill) close the windows the normal way, so
-  // that closing work such as saving the column widths still happens.
-  void CloseWindowsOnTerminationSignals();
+  // that closing work such as saving the column widths still happens. beforeClose
+  // runs first (the window learns that nobody may be there to answer a box).
+  void CloseWindowsOnTerminationSignals(std::function<void()> beforeClose = {});
 
   // The command line, program name first, in the core's path text.
   static std::vector<std::string> ProcessArguments(int argc, char** argv);

@@ -29,12 +29,13 @@ std::vector<std::string> CStatApp::ProcessArguments(int argc, char** argv) {
   return std::vector<std::string>(argv, argv + argc);
 }
 
-void CStatApp::CloseWindowsOnTerminationSignals() {
+void CStatApp::CloseWindowsOnTerminationSignals(std::function<void()> beforeClose) {
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) return;
   auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, this);
-  connect(notifier, &QSocketNotifier::activated, this, [] {
+  connect(notifier, &QSocketNotifier::activated, this, [beforeClose = std::move(beforeClose)] {
     char byte;
     [[maybe_unused]] ssize_t n = ::read(g_signalPipe[1], &byte, 1);
+    if (beforeClose) beforeClose();
     closeAllWindows();
   });
   struct sigaction action {};

@@ -12,9 +12,17 @@ namespace tabulon {
 
 namespace {
 
+std::function<void()> g_beforeClose;
+
 BOOL WINAPI OnConsoleEvent(DWORD) {
   // Runs on a thread of its own: the windows are closed on the application's.
-  QMetaObject::invokeMethod(qApp, [] { QApplication::closeAllWindows(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      qApp,
+      [] {
+        if (g_beforeClose) g_beforeClose();
+        QApplication::closeAllWindows();
+      },
+      Qt::QueuedConnection);
   return TRUE;
 }
 
@@ -33,6 +41,9 @@ std::vector<std::string> CStatApp::ProcessArguments(int, char**) {
   return args;
 }
 
-void CStatApp::CloseWindowsOnTerminationSignals() { ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
+void CStatApp::CloseWindowsOnTerminationSignals(std::function<void()> beforeClose) {
+  g_beforeClose = std::move(beforeClose);
+  ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
 
 }  // namespace tabulon

@@ -387,7 +387,7 @@ void CMainDlg::closeEvent(QCloseEvent* event) {
     // settings of this run are not kept, then the window closes.
     if (const Status saved = m_state->SaveAtClose(place); !saved) {
       qWarning("settings not saved: %s", saved.message.c_str());
-      ExecWriteFailure(this, m_state->configPath(), saved);
+      if (!m_endingBySignal) ExecWriteFailure(this, m_state->configPath(), saved);
     }
   }
   QWidget::closeEvent(event);

@@ -97,6 +97,9 @@ class CMainDlg : public QWidget {
   // The merge menu's switches; a failed write of Config.dat is shown in a box.
   void ToggleMergeSameSize();
   void ToggleMergeSameFolder();
+  // The program ends on a termination signal: nobody may be there to answer a
+  // box, so a failed save at closing goes to the log only.
+  void SetEndingBySignal() { m_endingBySignal = true; }
 
  public Q_SLOTS:
   void OpenSettings();
@@ -146,6 +149,7 @@ class CMainDlg : public QWidget {
   std::shared_ptr<Desktop> m_desktop;
   std::shared_ptr<RegistrarLauncher> m_registrar;
   bool m_saved = false;
+  bool m_endingBySignal = false;
   bool m_shown = false;
   bool m_tableCommandsEnabled = true;
   // Set while a width from the state is put into the list, so that the list's

@@ -193,6 +193,9 @@ void CScanPageDlg::EndScan(const ScanResult& result) {
   if (result.unreadableFolders > 0) {
     m_logText += QStringLiteral("有%1个子文件夹无法读取，已跳过。\n").arg(result.unreadableFolders);
   }
+  if (result.linkLoops > 0) {
+    m_logText += QStringLiteral("有%1个子文件夹链接形成循环，已跳过。\n").arg(result.linkLoops);
+  }
   QString countLine = result.cancelled ? QStringLiteral("\n共%1个文件，扫描已取消。\n\n")
                                        : QStringLiteral("\n共%1个文件，扫描完毕。\n\n");
   m_logText += countLine.arg(m_scannedCount);

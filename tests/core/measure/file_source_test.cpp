@@ -1,6 +1,7 @@
 #include "core/measure/file_source.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -13,6 +14,7 @@
 namespace tabulon {
 namespace {
 
+namespace fs = std::filesystem;
 using test::TempDir;
 
 TEST(FileSourceTest, ReadsRangesAndRefusesWhatLiesOutside) {
@@ -48,7 +50,7 @@ TEST(FileSourceTest, ReadsRangesAndRefusesWhatLiesOutside) {
     }
   }
   // Never more than the blocks around the ranges asked for.
-  EXPECT_LT(file.bytes_fetched(), 5 * 16384u);
+  EXPECT_LT(file.bytes_fetched(), FileSource::kFirstBlock + 5 * 16384u);
 
   FileSource memory(bytes);
   std::string_view view;
@@ -73,16 +75,17 @@ TEST(FileSourceTest, HeadersAreReadWithoutTheFile) {
     std::uint64_t limit;
   } cases[] = {
       // EXIF must be read; the colour profile and the metadata behind it are skipped.
-      {"icc.jpg", MakeJpeg(icc), 128 * 1024},
+      {"icc.jpg", MakeJpeg(icc), FileSource::kFirstBlock + 128 * 1024},
       {"end.tif",
        MakeTiff({.width = 2000, .height = 1000, .xRes = 300, .yRes = 300, .unit = 2,
                  .directoryAfterPixels = true}),
-       3 * 16384 + 4096},
+       FileSource::kFirstBlock + 3 * 16384},
       {"big.png",
        MakePng({.width = 4000, .height = 3000, .phys = true, .xPpm = 11811, .yPpm = 11811,
                 .idatBytes = 2000000}),
-       4096},
-      {"big.psd", MakePsd({.width = 500, .height = 400, .xRes = 300, .yRes = 300}), 4096},
+       FileSource::kFirstBlock},
+      {"big.psd", MakePsd({.width = 1500, .height = 1000, .xRes = 300, .yRes = 300}),
+       FileSource::kFirstBlock},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,7 +97,42 @@ TEST(FileSourceTest, HeadersAreReadWithoutTheFile) {
     EXPECT_GT(header.pixelWidth, 0);
     EXPECT_NE(header.xDpi, kDefaultDpi);
     EXPECT_LE(file.bytes_fetched(), c.limit);
-    EXPECT_GT(c.bytes.size(), 10 * c.limit);
+    EXPECT_GT(c.bytes.size(), 4 * c.limit);
+  }
+}
+
+// Damaged giant files: no header where one should be, and nothing but zeros
+// (sparse) up to gigabytes. The search for a header ends after the read budget.
+TEST(FileSourceTest, DamagedGiantFilesAreReadOnlyUpToTheBudget) {
+  using namespace test;
+  TempDir dir;
+  JpegSpec jpeg;
+  jpeg.width = 20;
+  jpeg.height = 20;
+  const std::string jpegStart = MakeJpeg(jpeg).substr(0, 20);
+  // A PNG whose first chunk after IHDR claims nearly 2 GB.
+  std::string png = MakePng({.width = 10, .height = 10});
+  std::string huge = png.substr(0, 33);
+  huge += std::string("\x7f\xff\xff\x00vpAg", 8);
+  struct Case {
+    const char* name;
+    std::string start;
+    std::uint64_t size;
+  } cases[] = {
+      {"giant.jpg", jpegStart, 4ull << 30},
+      {"giant.png", huge, 2ull << 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = dir / c.name;
+    WriteBytes(path, c.start);
+    fs::resize_file(path, c.size);  // sparse on every usual file system
+    FileSource file;
+    ASSERT_TRUE(file.Open(path));
+    PictureHeader header;
+    EXPECT_FALSE(ReadGeneralPicture(file, header));
+    EXPECT_LE(file.bytes_fetched(), FileSource::kReadBudget);
+    EXPECT_GT(file.bytes_fetched(), 0u);
   }
 }
 

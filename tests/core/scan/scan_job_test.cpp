@@ -20,6 +20,9 @@
 #include "core/text/path_text.h"
 #include "support/picture_writer.h"
 #include "support/temp_dir.h"
+#ifndef _WIN32
+#include "support/unprivileged.h"
+#endif
 
 namespace tabulon {
 namespace {
@@ -243,7 +246,9 @@ TEST(ScanJobTest, PipesAndOtherNonFilesNeverBlock) {
 
 #ifndef _WIN32
 // FIFOs, devices, symbolic links, raw byte names and folder modes are POSIX matters.
-TEST(ScanJobTest, LinkCyclesEndAndOtherFolderLinksAreFollowed) {
+// Every folder is entered once per scan: where links reach a folder twice, its
+// pictures appear where it was met first.
+TEST(ScanJobTest, LinkCyclesEndAndEveryFolderIsEnteredOnce) {
   TempDir dir;
   std::string root = (dir / "top").string();
   fs::create_directories(root + "/real/inner");
@@ -252,13 +257,18 @@ TEST(ScanJobTest, LinkCyclesEndAndOtherFolderLinksAreFollowed) {
   fs::create_directory_symlink("..", root + "/real/inner/up");        // back to real
   fs::create_directory_symlink(root, root + "/real/inner/top-again");  // back to the root
   fs::create_directory_symlink(".", root + "/real/self");
-  fs::create_directory_symlink("real", root + "/alias");  // not a cycle: walked again
-  Scan scan = RunScanWithDeadline(root, true, 2);
-  EXPECT_EQ(Names(scan.rows),
-            (std::vector<std::string>{"top/alias/inner|i.gif", "top/alias|r.gif",
-                                      "top/real/inner|i.gif", "top/real|r.gif"}));
-  EXPECT_EQ(scan.rows[0].folder, root + "/alias/inner");
-  EXPECT_EQ(scan.result.unreadableFolders, 0u);
+  fs::create_directory_symlink("real", root + "/alias");  // met before real itself
+  for (unsigned threads : {1u, 2u, 0u}) {
+    SCOPED_TRACE(threads);
+    Scan scan = RunScanWithDeadline(root, true, threads);
+    EXPECT_EQ(Names(scan.rows),
+              (std::vector<std::string>{"top/alias/inner|i.gif", "top/alias|r.gif"}));
+    ASSERT_FALSE(scan.rows.empty());
+    EXPECT_EQ(scan.rows[0].folder, root + "/alias/inner");
+    EXPECT_EQ(scan.result.unreadableFolders, 0u);
+    EXPECT_EQ(scan.result.linkLoops, 0u);
+    EXPECT_FALSE(scan.result.partial());
+  }
 }
 #endif
 
@@ -315,14 +325,163 @@ TEST(ScanJobTest, UnreadableSubfoldersAreCounted) {
   std::string deep = MakeTooDeepFolder(root + "/deep");
   ASSERT_GT(deep.size(), static_cast<std::size_t>(PATH_MAX));
 
-  Scan with = RunScan(root, true, 2);
-  EXPECT_EQ(with.result.unreadableFolders, 4u);  // through-file, loop1, loop2, the deepest
-  EXPECT_TRUE(with.result.folderReadable);
-  EXPECT_EQ(with.rows.size(), 1u);
+  for (unsigned threads : {1u, 2u, 0u}) {
+    SCOPED_TRACE(threads);
+    Scan with = RunScan(root, true, threads);
+    EXPECT_EQ(with.result.unreadableFolders, 2u);  // through-file, the deepest
+    EXPECT_EQ(with.result.linkLoops, 2u);          // loop1, loop2
+    EXPECT_TRUE(with.result.partial());
+    EXPECT_TRUE(with.result.folderReadable);
+    EXPECT_EQ(with.rows.size(), 1u);
+  }
   // Without subfolders nothing is entered, so nothing is missed.
   EXPECT_EQ(RunScan(root, false, 2).result.unreadableFolders, 0u);
 }
 #endif
+
+#ifndef _WIN32
+// Links, FIFOs, file modes and the pseudo file systems are POSIX matters; the
+// deep tree passes the Windows path limit.
+// Links out of the tree: to the kernel's pseudo file systems (never entered),
+// to a folder that contains the scanned one (which would walk the tree and the
+// whole machine again), and to a real folder elsewhere, reached twice (walked
+// once, where it is met first).
+TEST(ScanJobTest, LinksToProcRootAndAFolderReachedTwice) {
+  TempDir dir;
+  const std::string root = (dir / "s").string();
+  const std::string elsewhere = (dir / "elsewhere").string();
+  fs::create_directories(root + "/a");
+  fs::create_directories(elsewhere);
+  WriteBytes(root + "/a/p.gif", test::MakeGif(3, 3));
+  WriteBytes(elsewhere + "/e.gif", test::MakeGif(4, 4));
+  fs::create_directory_symlink("/proc/self", root + "/p");
+  fs::create_directory_symlink("/sys", root + "/q");
+  fs::create_directory_symlink("/", root + "/r");
+  fs::create_directory_symlink(dir.path(), root + "/t");  // the scan's parent
+  fs::create_directory_symlink(elsewhere, root + "/b1");
+  fs::create_directory_symlink(elsewhere, root + "/b2");
+  for (unsigned threads : {1u, 2u, 0u}) {
+    SCOPED_TRACE(threads);
+    Scan scan = RunScanWithDeadline(root, true, threads);
+    EXPECT_EQ(Names(scan.rows), (std::vector<std::string>{"s/a|p.gif", "s/b1|e.gif"}));
+    EXPECT_EQ(scan.result.filesSeen, 2u);
+    EXPECT_FALSE(scan.result.partial());
+  }
+}
+
+// A tree 64 folders deep, deeper than the folders kept open, with files at
+// every level before and after the next folder, a FIFO and a link cycle near
+// the bottom: every way of scanning gives the rows of the scan on one thread.
+TEST(ScanJobTest, DeepTreeGivesTheRowsOfOneThread) {
+  TempDir dir;
+  std::string folder = (dir / "deep").string();
+  const std::string root = folder;
+  for (int depth = 0; depth < 64; ++depth) {
+    fs::create_directories(folder + "/sub" + std::to_string(depth));
+    WriteBytes(folder + "/a" + std::to_string(depth) + ".gif", test::MakeGif(depth + 1, 2));
+    WriteBytes(folder + "/z" + std::to_string(depth) + ".bmp", test::MakeBmp({.width = depth + 1}));
+    WriteBytes(folder + "/x.txt", "text");
+    folder += "/sub" + std::to_string(depth);
+  }
+  ASSERT_EQ(::mkfifo((folder + "/pipe.gif").c_str(), 0644), 0);
+  fs::create_directory_symlink(root + "/sub0", folder + "/back");
+  Scan one = RunScanWithDeadline(root, true, 1);
+  ASSERT_EQ(one.rows.size(), 128u);
+  EXPECT_EQ(one.rows[0].name, "a0.gif");
+  EXPECT_EQ(one.rows[1].name, "a1.gif");  // sub0 comes before z0.bmp
+  EXPECT_EQ(one.rows[127].name, "z0.bmp");
+  for (unsigned threads : {2u, 7u, 0u}) {
+    SCOPED_TRACE(threads);
+    Scan pool = RunScanWithDeadline(root, true, threads);
+    EXPECT_EQ(pool.rows, one.rows);
+    EXPECT_EQ(pool.result.filesSeen, one.result.filesSeen);
+    EXPECT_FALSE(pool.result.partial());
+  }
+  Scan flat = RunScanWithDeadline(root, false, 0);
+  EXPECT_EQ(Names(flat.rows), (std::vector<std::string>{"deep|a0.gif", "deep|z0.bmp"}));
+}
+
+// Files that cannot be opened are counted, not passed off as non-pictures.
+TEST(ScanJobTest, UnreadableFilesAreCounted) {
+  TempDir dir;
+  const std::string root = dir.path().string();
+  fs::permissions(dir.path(), fs::perms(0755));
+  WriteBytes(root + "/a.gif", test::MakeGif(3, 4));
+  WriteBytes(root + "/secret.gif", test::MakeGif(5, 6));
+  fs::permissions(root + "/secret.gif", fs::perms(0600));
+  WriteBytes(root + "/notes.txt", "not a picture");
+  const int status = test::RunUnprivileged([&] {
+    for (unsigned threads : {1u, 2u}) {
+      Scan scan = RunScan(root, false, threads);
+      if (scan.rows.size() != 1 || scan.result.unreadableFiles != 1 || !scan.result.partial())
+        return 1;
+    }
+    MeasureResult measured = MeasurePicture(root + "/secret.gif");
+    return !measured.ok && measured.error.code == MeasureFailure::CannotOpen &&
+                   measured.error.systemError == EACCES
+               ? 0
+               : 2;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(RunScan(root, false, 2).result.unreadableFiles, 0u);  // as root or owner
+}
+#endif
+
+// A cancel while many files are in flight (the pool's window holds the whole
+// tree here): the rows so far are kept, in order, and nothing follows.
+TEST(ScanJobTest, CancelDuringAScanOfManyFilesEndsPromptly) {
+  TempDir dir;
+  const std::string root = dir.path().string();
+  for (int f = 0; f < 20; ++f) {
+    const std::string folder = root + "/order" + std::to_string(f);
+    fs::create_directories(folder);
+    for (int i = 0; i < 50; ++i) WriteBytes(folder + "/p" + std::to_string(i) + ".gif", test::MakeGif(i + 1, f + 1));
+  }
+  for (unsigned threads : {1u, 0u, 64u}) {
+    SCOPED_TRACE(threads);
+    std::vector<std::string> names;
+    ScanJob job(ScanParameters{root, true, threads});
+    ScanResult result = job.Run([&](ScannedPicture&& p) {
+      names.push_back(p.folderLabel + "/" + p.fileName);
+      if (names.size() == 75) job.Cancel();
+    });
+    EXPECT_TRUE(result.cancelled);
+    ASSERT_EQ(names.size(), 75u);
+    EXPECT_EQ(result.picturesFound, 75u);
+    // The label joins its folders with the platform's separator.
+    const std::string top = dir.path().filename().string() + PathSeparator();
+    EXPECT_EQ(names[0], top + "order0/p0.gif");
+    EXPECT_EQ(names[74], top + "order1/p24.gif");
+  }
+}
+
+// A folder that vanishes while the scan runs: the scan ends with the rows it
+// found and says it is not whole. On one thread the folder is listed when the
+// walk gets there, so it is surely gone by then; with threads listing ahead it
+// may be read before it goes, or be emptied while it is read, which no scan
+// can tell from a folder that was empty.
+TEST(ScanJobTest, VanishingFolderMakesAPartialScan) {
+  TempDir dir;
+  const std::string root = dir.path().string();
+  for (int f = 0; f < 3; ++f) {
+    const std::string folder = root + "/order" + std::to_string(f);
+    fs::create_directories(folder + "/inner");
+    for (int i = 0; i < 5; ++i)
+      WriteBytes(folder + "/inner/p" + std::to_string(i) + ".gif", test::MakeGif(i + 1, 1));
+  }
+  bool removed = false;
+  std::size_t rows = 0;
+  ScanJob job(ScanParameters{root, true, 1});
+  ScanResult result = job.Run([&](ScannedPicture&&) {
+    ++rows;
+    if (!removed) fs::remove_all(root + "/order2");
+    removed = true;
+  });
+  EXPECT_TRUE(result.partial());
+  EXPECT_EQ(result.unreadableFolders, 1u);
+  EXPECT_EQ(rows, 10u);
+  EXPECT_FALSE(result.cancelled);
+}
 
 }  // namespace
 }  // namespace tabulon

@@ -17,6 +17,7 @@
 #include "core/text/gb18030.h"
 #include "support/temp_dir.h"
 #ifndef _WIN32
+#include "support/lock_holder.h"
 #include "support/unprivileged.h"
 #endif
 
@@ -226,26 +227,8 @@ TEST(ProfileFileTest, LockHeldElsewhereFailsTheWriteInsteadOfWaiting) {
   TempDir dir;
   auto path = dir / "Config.dat";
   WriteBytes(path, "[Setting]\r\nblMoney=0\r\n");
-  int ready[2], release[2];
-  ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
-  ASSERT_EQ(::pipe2(release, O_CLOEXEC), 0);
-  pid_t holder = ::fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    ::close(ready[0]);
-    ::close(release[1]);
-    int fd = ::open((dir / ".Config.dat.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
-    char c = 'r';
-    if (::write(ready[1], &c, 1) != 1) ::_exit(1);
-    (void)::read(release[0], &c, 1);  // until the test closes its end
-    ::_exit(0);
-  }
-  ::close(ready[1]);
-  ::close(release[0]);
-  char c = 0;
-  ASSERT_EQ(::read(ready[0], &c, 1), 1);
-  ::close(ready[0]);
+  test::LockHolder holder(dir / ".Config.dat.lock");
+  ASSERT_TRUE(holder.holding());
 
   ProfileFile f(path);
   Status s = f.WriteString("Setting", "blNum", "45");
@@ -253,10 +236,7 @@ TEST(ProfileFileTest, LockHeldElsewhereFailsTheWriteInsteadOfWaiting) {
   EXPECT_NE(s.message.find("Config.dat"), std::string::npos);
   EXPECT_EQ(ReadBytes(path), "[Setting]\r\nblMoney=0\r\n");
 
-  ::close(release[1]);
-  int status = 0;
-  ::waitpid(holder, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(holder.Release());
   EXPECT_TRUE(f.WriteString("Setting", "blNum", "45"));
   EXPECT_EQ(ReadBytes(path), "[Setting]\r\nblMoney=0\r\nblNum=45\r\n");
 }

@@ -295,6 +295,11 @@ TEST(AtomicFileTest, ReadTellsMissingFromUnreadable) {
   ASSERT_FALSE(folder);
   EXPECT_EQ(folder.error().code, ReadErrorCode::Unreadable);
 #ifndef _WIN32
+  // A FIFO without a writer is refused at once, never waited on.
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  ReadResult fifo = ReadWholeFile(dir / "fifo");
+  ASSERT_FALSE(fifo);
+  EXPECT_EQ(fifo.error().code, ReadErrorCode::Unreadable);
   int result = test::RunUnprivileged([&] {
     ReadResult r = ReadWholeFile(dir / "secret");
     return !r && r.error().code == ReadErrorCode::Unreadable && !r.error().message.empty() ? 0 : 1;
