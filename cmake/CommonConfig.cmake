@@ -13,3 +13,16 @@ if(TABULON_SANITIZE)
   add_compile_options(${_tabulon_san})
   add_link_options(${_tabulon_san})
 endif()
+
+# tabulon_platform_sources(TARGET FACILITY...): adds FACILITY_windows.cpp or
+# FACILITY_posix.cpp from the calling folder, as the build's platform asks.
+function(tabulon_platform_sources target)
+  if(WIN32)
+    set(_suffix _windows.cpp)
+  else()
+    set(_suffix _posix.cpp)
+  endif()
+  foreach(_facility IN LISTS ARGN)
+    target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${_facility}${_suffix})
+  endforeach()
+endfunction()

@@ -1,9 +1,9 @@
 // tabulon-cli COMMAND [ARGS...]: dispatches to one sub-command.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
 
 namespace {
@@ -30,19 +30,20 @@ int Usage(std::FILE* to, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage(stderr, tabulon::cli::kExitUsage);
-  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+  const std::vector<std::string> args = tabulon::cli::ProgramArguments(argc, argv);
+  if (args.empty()) return Usage(stderr, tabulon::cli::kExitUsage);
+  if (args[0] == "--help" || args[0] == "-h") {
     return Usage(stdout, tabulon::cli::kExitOk);
   }
-  if (std::strcmp(argv[1], "--version") == 0) {
+  if (args[0] == "--version") {
     std::printf("tabulon-cli %s\n", TABULON_VERSION);
     return tabulon::cli::kExitOk;
   }
   for (const Command& c : kCommands) {
-    if (std::strcmp(argv[1], c.name) == 0) {
-      return c.run(std::vector<std::string>(argv + 2, argv + argc));
+    if (args[0] == c.name) {
+      return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
     }
   }
-  std::fprintf(stderr, "tabulon-cli: unknown command '%s'\n", argv[1]);
+  std::fprintf(stderr, "tabulon-cli: unknown command '%s'\n", args[0].c_str());
   return Usage(stderr, tabulon::cli::kExitUsage);
 }

@@ -11,15 +11,6 @@
 
 namespace tabulon::cli {
 
-bool ParsePaperName(const std::string& text, PaperName& paper) {
-  if (text == "A4") paper = PaperName::A4;
-  else if (text == "A3") paper = PaperName::A3;
-  else if (text == "A5") paper = PaperName::A5;
-  else if (text == "Letter") paper = PaperName::Letter;
-  else return false;
-  return true;
-}
-
 int WriteScanPdf(const ExportTable& table, const MainSettings& settings, const PdfPage& page,
                  const std::string& output) {
   // Fonts and the PDF writer need a QGuiApplication; the offscreen platform

@@ -6,6 +6,7 @@
 
 #include "core/measure/measure_picture.h"
 #include "core/text/number_text.h"
+#include "core/text/path_text.h"
 #include "support/picture_writer.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
@@ -17,6 +18,7 @@ using test::Lines;
 using test::RunProcess;
 using test::TempDir;
 
+#ifndef _WIN32
 std::string Hex(const std::string& bytes) {
   static const char digits[] = "0123456789abcdef";
   std::string out;
@@ -24,6 +26,14 @@ std::string Hex(const std::string& bytes) {
     out += digits[c >> 4];
     out += digits[c & 15];
   }
+  return out;
+}
+#endif
+
+// A path as a TSV field: backslashes (Windows separators) are written doubled.
+std::string TsvText(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
   return out;
 }
 
@@ -35,14 +45,18 @@ class MeasureCommandTest : public testing::Test {
     layout.xDensity = layout.yDensity = 300;
     layout.claimedWidth = 3000;
     layout.claimedHeight = 4500;
-    jpeg_ = (dir_ / "photo.jpg").string();
+    jpeg_ = PathText(dir_ / "photo.jpg");
     test::WriteBytes(jpeg_, test::MakeJpeg(layout));
+#ifdef _WIN32
+    png_ = PathText(dir_ / "\xE6\xB5\x8B \xE8\xAF\x95.png");  // UTF-8 with a blank
+#else
     png_ = (dir_ / "\xB2\xE2 \"q\"\\.png").string();  // GBK bytes, a quote, a backslash
+#endif
     test::WriteBytes(png_, test::MakePng({.width = 1000, .height = 500, .phys = true,
                                           .xPpm = 11811, .yPpm = 11811}));
-    text_ = (dir_ / "notes.txt").string();
+    text_ = PathText(dir_ / "notes.txt");
     test::WriteBytes(text_, "not a picture");
-    missing_ = (dir_ / "missing.jpg").string();
+    missing_ = PathText(dir_ / "missing.jpg");
   }
 
   TempDir dir_;
@@ -52,12 +66,16 @@ class MeasureCommandTest : public testing::Test {
 TEST_F(MeasureCommandTest, TsvKeepsArgumentOrderAndReportsFailures) {
   auto r = RunProcess({TABULON_CLI_PATH, "measure", text_, jpeg_, missing_, png_});
   EXPECT_EQ(r.status, 1);
-  std::string dir = dir_.path().string();
+#ifdef _WIN32
+  const std::string pngShown = TsvText(png_);
+#else
+  const std::string pngShown = dir_.path().string() + "/\\xB2\\xE2 \"q\"\\\\.png";
+#endif
   std::vector<std::string> expected = {
-      text_ + "\tfail\tnot a picture that can be measured",
-      jpeg_ + "\tok\t3000\t4500\t300\t25.4\t38.1\t0.096774",
-      missing_ + "\tfail\tNo such file or directory",
-      dir + "/\\xB2\\xE2 \"q\"\\\\.png\tok\t1000\t500\t299.9994\t8.466683600033868\t"
+      TsvText(text_) + "\tfail\tnot a picture that can be measured",
+      TsvText(jpeg_) + "\tok\t3000\t4500\t300\t25.4\t38.1\t0.096774",
+      TsvText(missing_) + "\tfail\tNo such file or directory",
+      pngShown + "\tok\t1000\t500\t299.9994\t8.466683600033868\t"
             "4.233341800016934\t0.003584",
   };
   EXPECT_EQ(Lines(r.out), expected);
@@ -70,6 +88,8 @@ TEST_F(MeasureCommandTest, TsvKeepsArgumentOrderAndReportsFailures) {
 
 // The JSON lines are read back by an independent parser: Python recovers the
 // path bytes and the full-precision doubles.
+#ifndef _WIN32
+// Read back by Python on the host: POSIX builds only.
 TEST_F(MeasureCommandTest, JsonReadsBackExactly) {
   auto r = RunProcess({TABULON_CLI_PATH, "measure", "--format=json", png_, text_, jpeg_});
   ASSERT_EQ(r.status, 1) << r.err;
@@ -111,6 +131,7 @@ TEST_F(MeasureCommandTest, JsonReadsBackExactly) {
   EXPECT_EQ(lines[1], Hex(text_) + " False not a picture that can be measured");
   expectOk(lines[2], jpeg_);
 }
+#endif
 
 TEST_F(MeasureCommandTest, UsageErrors) {
   struct Case {

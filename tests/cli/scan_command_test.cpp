@@ -1,6 +1,10 @@
+#ifdef _WIN32
+#include <cstdlib>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <sstream>
@@ -10,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/gb18030.h"
+#include "core/text/path_text.h"
 #include "support/picture_writer.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
@@ -24,12 +29,19 @@ using test::RunProcess;
 using test::TempDir;
 using test::WriteBytes;
 
+// A path as a TSV field: backslashes (Windows separators) are written doubled.
+std::string TsvText(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  return out;
+}
+
 // order1/IMG_10.png, IMG_2.jpg, notes.txt, and order1/small/b.gif; two pictures
 // share a size so that merging has something to do.
 class ScanCommandTest : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = (dir_ / "order1").string();
+    root_ = PathText(dir_ / "order1");
     fs::create_directories(root_ + "/small");
     test::JpegSpec jpeg;
     jpeg.width = jpeg.height = 16;
@@ -42,13 +54,19 @@ class ScanCommandTest : public testing::Test {
                                                      .xPpm = 11811, .yPpm = 11811, .idatBytes = 1000}));
     WriteBytes(root_ + "/notes.txt", "not a picture");
     WriteBytes(root_ + "/small/b.gif", test::MakeGif(96, 96));
-    config_ = (dir_ / "config").string();
+    config_ = PathText(dir_ / "config");
     fs::create_directory(config_);
   }
 
   test::ProcessResult Scan(std::vector<std::string> args) {
+#ifdef _WIN32
+    // The program inherits this process's environment.
+    ::_putenv_s("TABULON_CONFIG_DIR", config_.c_str());
+    std::vector<std::string> argv = {TABULON_CLI_PATH, "scan"};
+#else
     std::vector<std::string> argv = {"/usr/bin/env", "TABULON_CONFIG_DIR=" + config_,
                                      TABULON_CLI_PATH, "scan"};
+#endif
     argv.insert(argv.end(), args.begin(), args.end());
     return RunProcess(argv);
   }
@@ -59,6 +77,10 @@ class ScanCommandTest : public testing::Test {
 };
 
 TEST_F(ScanCommandTest, TableInNaturalOrderWithTotals) {
+  // Labels and paths follow the platform: "order1\\small" on Windows (a TSV field
+  // writes the backslash doubled).
+  const std::string sep = TsvText(std::string(1, PathSeparator()));
+  const std::string root = TsvText(root_);
   auto r = Scan({"--subfolders", "--price", "20", root_});
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::vector<std::string>> lines;
@@ -67,11 +89,11 @@ TEST_F(ScanCommandTest, TableInNaturalOrderWithTotals) {
       {"序号", "文件夹名", "文件名", "金额", "宽(cm)", "高(cm)", "数量", "像素尺寸", "分辨率", "色深",
        "面积(㎡)", "单价(元/㎡)", "文件路径"},
       {"1", "order1", "IMG_2.jpg", "1.94", "25.40", "38.10", "1", "3000×4500", "300", "24位",
-       "0.0968", "20", root_},
+       "0.0968", "20", root},
       {"2", "order1", "IMG_10.png", "1.94", "25.40", "38.10", "1", "3000×4500", "300", "24位",
-       "0.0968", "20", root_},
-      {"3", "order1/small", "b.gif", "0.01", "2.54", "2.54", "1", "96×96", "96", "24位", "0.0006",
-       "20", root_ + "/small"},
+       "0.0968", "20", root},
+      {"3", "order1" + sep + "small", "b.gif", "0.01", "2.54", "2.54", "1", "96×96", "96", "24位",
+       "0.0006", "20", root + sep + "small"},
       {"合计", "数量", "3", "面积", "0.1942", "金额", "3.89"},
   };
   EXPECT_EQ(lines, expected) << r.out;
@@ -113,6 +135,8 @@ TEST_F(ScanCommandTest, JsonWithOptionsAndConfigDefaults) {
   EXPECT_NE(r.out.find("\"area\":\"0.191\""), std::string::npos) << r.out;
 }
 
+#ifndef _WIN32
+// Raw byte names, control characters in names, links and FIFOs: POSIX matters.
 TEST_F(ScanCommandTest, NonUtf8NamesAreEscapedNotLost) {
   WriteBytes(root_ + "/\xd5\xd5.gif", test::MakeGif(10, 10));
   auto r = Scan({"--format", "json", root_});
@@ -121,9 +145,12 @@ TEST_F(ScanCommandTest, NonUtf8NamesAreEscapedNotLost) {
   r = Scan({root_});
   EXPECT_NE(r.out.find("\\xD5\\xD5.gif"), std::string::npos) << r.out;
 }
+#endif
 
 // ESC and other control characters in names would drive the terminal: escaped
 // in the table output as tab and backslash are.
+#ifndef _WIN32
+// Raw byte names, control characters in names, links and FIFOs: POSIX matters.
 TEST_F(ScanCommandTest, ControlCharactersInNamesAreEscaped) {
   const struct {
     std::string name;
@@ -142,9 +169,12 @@ TEST_F(ScanCommandTest, ControlCharactersInNamesAreEscaped) {
     EXPECT_EQ(r.out.find(control), std::string::npos) << static_cast<int>(control);
   EXPECT_EQ(r.out.find("\xc2\x9b"), std::string::npos);
 }
+#endif
 
 // --output follows a link to the file it points to and writes a FIFO instead of
 // replacing it (a regular file once took the place of /dev/null).
+#ifndef _WIN32
+// Raw byte names, control characters in names, links and FIFOs: POSIX matters.
 TEST_F(ScanCommandTest, OutputThroughLinkAndFifo) {
   fs::create_directory(dir_ / "real");
   fs::create_symlink("real/out.json", dir_ / "link.json");
@@ -165,6 +195,7 @@ TEST_F(ScanCommandTest, OutputThroughLinkAndFifo) {
   EXPECT_EQ(std::string(buffer, sizeof buffer), "{\"columns\":[");
   EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
 }
+#endif
 
 TEST_F(ScanCommandTest, OutputFileAndFailures) {
   std::string out = (dir_ / "table.json").string();
@@ -252,6 +283,8 @@ TEST_F(ScanCommandTest, PartialScanHasItsOwnStatusAndCounts) {
   EXPECT_EQ(Scan({"--jobs", "0", root_}).status, 2);
   EXPECT_EQ(Scan({"--jobs", "257", root_}).status, 2);
 
+#ifndef _WIN32
+  // Links that cannot be followed are a POSIX matter here.
   fs::create_symlink("IMG_2.jpg/inside", root_ + "/through-a-file");
   fs::create_symlink("loop2", root_ + "/loop1");
   fs::create_symlink("loop1", root_ + "/loop2");
@@ -264,6 +297,7 @@ TEST_F(ScanCommandTest, PartialScanHasItsOwnStatusAndCounts) {
   EXPECT_NE(r.err.find("2 link(s)"), std::string::npos) << r.err;
   // The rows found are all there.
   EXPECT_NE(r.out.find("b.gif"), std::string::npos);
+#endif
   // Without subfolders nothing is entered, so nothing is missed.
   EXPECT_EQ(Scan({"--format", "json", root_}).status, 0);
   EXPECT_NE(Scan({"--help"}).out.find("3 done, but"), std::string::npos);

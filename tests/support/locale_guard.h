@@ -23,7 +23,12 @@ class LocaleGuard {
   bool ok_ = false;
 };
 
-// The locale whose decimal separator is a comma; installed by install-deps.sh.
+// The locale whose decimal separator is a comma; installed by install-deps.sh
+// (Windows has it built in).
+#ifdef _WIN32
+inline constexpr const char* kCommaLocale = "German_Germany.1252";
+#else
 inline constexpr const char* kCommaLocale = "de_DE.UTF-8";
+#endif
 
 }  // namespace tabulon::test

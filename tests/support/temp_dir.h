@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -13,8 +14,19 @@ namespace tabulon::test {
 class TempDir {
  public:
   TempDir() {
+#ifdef _WIN32
+    // No mkdtemp: a new folder whose name no other run has taken.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      std::filesystem::path candidate = std::filesystem::temp_directory_path() /
+                                        ("tabulon-test-" + std::to_string(random()));
+      std::error_code ec;
+      if (std::filesystem::create_directory(candidate, ec)) path_ = candidate;
+    }
+#else
     std::string tmpl = (std::filesystem::temp_directory_path() / "tabulon-test-XXXXXX").string();
     if (::mkdtemp(tmpl.data())) path_ = tmpl;
+#endif
   }
   ~TempDir() {
     std::error_code ec;
@@ -33,7 +45,14 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+  // name is UTF-8 (on POSIX systems any bytes).
+  std::filesystem::path operator/(std::string_view name) const {
+#ifdef _WIN32
+    return path_ / std::filesystem::path(std::u8string(name.begin(), name.end()));
+#else
+    return path_ / name;
+#endif
+  }
 
  private:
   std::filesystem::path path_;

@@ -1,27 +1,16 @@
 #include "core/browse/folder_listing.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <memory>
 
+#include "core/scan/dir_reader.h"
 #include "core/scan/natural_order.h"
 #include "core/scan/scan_paths.h"
 
 namespace tabulon {
 namespace {
-
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
-
-bool IsDotOrDotDot(const char* name) {
-  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -37,27 +26,26 @@ bool ContainsUpper(std::string_view text, std::string_view upperNeedle) {
 
 enum class Want { PictureFiles, Folders };
 
-// Whether the entry is a folder: d_type when it is known, stat for links and
-// unknown types. A link that cannot be followed is not a folder.
-bool IsFolder(const std::string& folder, const dirent& ent, bool& isLink) {
-  isLink = ent.d_type == DT_LNK;
-  if (ent.d_type == DT_DIR) return true;
-  if (ent.d_type != DT_LNK && ent.d_type != DT_UNKNOWN) return false;
-  struct stat st {};
-  if (::stat(JoinPath(folder, ent.d_name).c_str(), &st) != 0) return false;
-  if (ent.d_type == DT_UNKNOWN) {
-    struct stat lst {};
-    if (::lstat(JoinPath(folder, ent.d_name).c_str(), &lst) == 0) isLink = S_ISLNK(lst.st_mode);
-  }
-  return S_ISDIR(st.st_mode);
+// Whether the entry is a folder: its listed type when that is known, the
+// followed path for links and unknown types. A link that cannot be followed is
+// not a folder.
+bool IsFolder(const std::string& folder, const std::string& name, EntryType type, bool& isLink) {
+  isLink = type == EntryType::kLink;
+  if (type == EntryType::kFolder) return true;
+  if (type != EntryType::kLink && type != EntryType::kUnknown) return false;
+  const std::string path = JoinPath(folder, name);
+  EntryType followed = EntryType::kOther;
+  int error = 0;
+  if (!FollowPath(path, followed, error)) return false;
+  if (type == EntryType::kUnknown) isLink = IsLinkPath(path);
+  return followed == EntryType::kFolder;
 }
 
 FolderListing List(const std::string& folder, Want want, const std::atomic<bool>* cancel) {
   FolderListing listing;
-  // opendir opens with O_DIRECTORY and O_NONBLOCK: a pipe fails at once.
-  DirHandle dir(::opendir(folder.c_str()));
-  if (!dir) {
-    listing.error = errno;
+  FolderReader reader;
+  if (!reader.Open(folder)) {
+    listing.error = reader.error();
     return listing;
   }
   listing.opened = true;
@@ -66,23 +54,22 @@ FolderListing List(const std::string& folder, Want want, const std::atomic<bool>
       listing.cancelled = true;
       return listing;
     }
-    errno = 0;
-    const dirent* ent = ::readdir(dir.get());
-    if (!ent) {
-      listing.error = errno;  // a read error keeps what was read
+    std::string name;
+    EntryType type = EntryType::kUnknown;
+    if (!reader.Next(name, type)) {
+      listing.error = reader.error();  // a read error keeps what was read
       break;
     }
-    if (IsDotOrDotDot(ent->d_name)) continue;
     if (want == Want::PictureFiles) {
-      if (!HasBrowsePictureExtension(ent->d_name)) continue;
+      if (!HasBrowsePictureExtension(name)) continue;
       bool isLink = false;
-      if (IsFolder(folder, *ent, isLink)) continue;
-      listing.entries.push_back(FolderEntry{ent->d_name, isLink});
+      if (IsFolder(folder, name, type, isLink)) continue;
+      listing.entries.push_back(FolderEntry{std::move(name), isLink});
     } else {
-      if (ent->d_name[0] == '.') continue;
+      if (name[0] == '.') continue;
       bool isLink = false;
-      if (!IsFolder(folder, *ent, isLink)) continue;
-      listing.entries.push_back(FolderEntry{ent->d_name, isLink});
+      if (!IsFolder(folder, name, type, isLink)) continue;
+      listing.entries.push_back(FolderEntry{std::move(name), isLink});
     }
   }
   std::sort(listing.entries.begin(), listing.entries.end(),

@@ -1,7 +1,7 @@
 #pragma once
 // One folder's entries for browsing: the picture files of a folder, or its
-// subfolders, in natural name order. Names are raw bytes. The type comes from
-// readdir's d_type; only links and entries of unknown type are stat'ed.
+// subfolders, in natural name order. Names are the core's path text. The type
+// comes from the listing; only links and entries of unknown type are followed.
 
 #include <atomic>
 #include <string>
@@ -16,7 +16,7 @@ struct FolderEntry {
 };
 
 struct FolderListing {
-  bool opened = false;  // false: the folder could not be opened (error holds errno)
+  bool opened = false;  // false: the folder could not be opened (error holds an errno value)
   int error = 0;
   bool cancelled = false;
   std::vector<FolderEntry> entries;

@@ -1,9 +1,5 @@
 #include "core/customers/customer_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <system_error>
@@ -11,13 +7,15 @@
 #include "core/text/atomic_file.h"
 #include "core/text/gb18030.h"
 #include "core/text/number_text.h"
+#include "core/text/path_text.h"
+#include "core/text/regular_file.h"
 
 namespace tabulon {
 
 namespace {
 
 Status Failure(const std::filesystem::path& path, const std::string& reason) {
-  return Status::Error(path.string() + ": " + reason);
+  return Status::Error(PathText(path) + ": " + reason);
 }
 
 std::string TooLargeText() {
@@ -30,38 +28,27 @@ enum class ReadOutcome { Read, Missing, Failed, TooLarge };
 // reports is not trusted (it changes under us, or is 0 for a device).
 ReadOutcome ReadLimited(const std::filesystem::path& path, std::string& bytes, Status& status) {
   bytes.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    int error = errno;
-    status = Failure(path, ErrnoText(error));
+  RegularFile file;
+  if (!file.Open(path)) {
+    const int error = file.error();
+    status = Failure(path, error == EINVAL ? std::string("不是普通文件") : ErrnoText(error));
     return error == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    status = Failure(path, S_ISDIR(st.st_mode) ? ErrnoText(EISDIR) : "不是普通文件");
-    return ReadOutcome::Failed;
   }
   char buffer[65536];
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const long long n = file.ReadSome(bytes.size(), sizeof buffer, buffer);
     if (n < 0) {
-      if (errno == EINTR) continue;
-      int error = errno;
-      ::close(fd);
-      status = Failure(path, ErrnoText(error));
+      status = Failure(path, ErrnoText(file.error()));
       return ReadOutcome::Failed;
     }
     if (n == 0) break;
     if (bytes.size() + static_cast<std::size_t>(n) > kMaxCustomerFileBytes) {
-      ::close(fd);
       bytes.clear();
       status = Failure(path, TooLargeText());
       return ReadOutcome::TooLarge;
     }
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(fd);
   status = Status::Ok();
   return ReadOutcome::Read;
 }

@@ -1,12 +1,7 @@
 #include "core/measure/file_source.h"
 
-#include <cerrno>
 #include <algorithm>
 #include <cstring>
-
-#include <unistd.h>
-
-#include "core/text/regular_file.h"
 
 namespace tabulon {
 namespace {
@@ -16,18 +11,6 @@ namespace {
 // continues the previous one fetches a larger block: the header goes on there.
 constexpr std::uint64_t kPage = 4096;
 constexpr std::uint64_t kSequentialBlock = 16384;
-
-bool ReadFully(int fd, char* out, std::size_t length, std::uint64_t offset) {
-  while (length > 0) {
-    ssize_t got = ::pread(fd, out, length, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    out += got;
-    length -= static_cast<std::size_t>(got);
-    offset += static_cast<std::uint64_t>(got);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -40,36 +23,27 @@ FileSource::FileSource(std::string_view bytes)
   fetched_ = first;
 }
 
-FileSource::~FileSource() {
-  if (fd_ >= 0) ::close(fd_);
-}
+FileSource::~FileSource() = default;
 
 bool FileSource::Open(const std::filesystem::path& path) {
-  return Opened(OpenRegularFile(path));
+  return Opened(file_.Open(path));
 }
 
 bool FileSource::OpenAt(int folderFd, const char* name) {
-  return Opened(OpenRegularFileAt(folderFd, name));
+  return Opened(file_.OpenAt(folderFd, name));
 }
 
-bool FileSource::Opened(const OpenedRegularFile& opened) {
-  switch (opened.failure) {
-    case OpenedRegularFile::Failure::None:
-      break;
-    case OpenedRegularFile::Failure::CannotOpen:
-      return Fail(OpenFailure::CannotOpen, opened.error);
-    case OpenedRegularFile::Failure::NotRegularFile:
-      return Fail(OpenFailure::NotRegularFile, 0);
+bool FileSource::Opened(bool opened) {
+  if (!opened) {
+    return file_.notRegular() ? Fail(OpenFailure::NotRegularFile, 0)
+                              : Fail(OpenFailure::CannotOpen, file_.error());
   }
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = opened.fd;
-  size_ = opened.size;
+  size_ = file_.size();
   std::size_t first = size_ < kFirstBlock ? static_cast<std::size_t>(size_) : kFirstBlock;
   first_.resize(first);
-  errno = 0;
-  if (!ReadFully(fd_, first_.data(), first, 0)) {
+  if (!file_.ReadFully(0, first, first_.data())) {
     // The file shrank under us, or a read error: treat it as unreadable.
-    const int error = errno;
+    const int error = file_.error();
     first_.clear();
     size_ = 0;
     return Fail(OpenFailure::CannotRead, error);
@@ -122,7 +96,7 @@ bool FileSource::Fill(std::uint64_t offset, std::size_t length) {
   windowOffset_ = begin;
   if (memory_) {
     std::copy(memory_ + begin, memory_ + end, window_.data());
-  } else if (!ReadFully(fd_, window_.data(), count, begin)) {
+  } else if (!file_.ReadFully(begin, count, window_.data())) {
     window_.clear();
     return false;
   }

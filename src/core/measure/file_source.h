@@ -59,11 +59,11 @@ class FileSource {
 
  private:
   bool Fill(std::uint64_t offset, std::size_t length);
-  bool Opened(const OpenedRegularFile& opened);
+  bool Opened(bool opened);
 
   bool Fail(OpenFailure failure, int error);
 
-  int fd_ = -1;
+  RegularFile file_;
   OpenFailure openFailure_ = OpenFailure::None;
   int openError_ = 0;
   const char* memory_ = nullptr;  // set for in-memory sources

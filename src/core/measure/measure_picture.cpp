@@ -1,3 +1,4 @@
+#include "core/text/path_text.h"
 #include "core/measure/measure_picture.h"
 #include "core/units.h"
 
@@ -54,8 +55,14 @@ bool MeasureByHeader(const PictureHeader& header, PictureInfo& info) {
 }  // namespace
 
 bool HasJpegExtension(const std::filesystem::path& path) {
-  const std::string& name = path.native();
-  std::size_t slash = name.rfind('/');
+  const std::string name = PathText(path);
+  std::size_t slash = std::string::npos;
+  for (std::size_t i = name.size(); i-- > 0;) {
+    if (IsPathSeparator(name[i])) {
+      slash = i;
+      break;
+    }
+  }
   std::size_t dot = name.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
   std::string ext;

@@ -1,21 +1,26 @@
 #include "core/scan/scan_paths.h"
 
+#include <algorithm>
+
+#include "core/text/path_text.h"
+
 namespace tabulon {
 
 std::string NormalizeScanRoot(std::string_view folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+  const std::size_t keep = std::max<std::size_t>(1, PathRootLength(folder));
+  while (folder.size() > keep && IsPathSeparator(folder.back())) folder.remove_suffix(1);
   return std::string(folder);
 }
 
 std::string ScanRootPrefix(std::string_view root) {
-  std::size_t slash = root.rfind('/');
-  if (slash == std::string_view::npos) return {};
-  return std::string(root.substr(0, slash + 1));
+  std::size_t end = root.size();
+  while (end > 0 && !IsPathSeparator(root[end - 1])) --end;
+  return std::string(root.substr(0, end));
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
   std::string path(folder);
-  if (!path.empty() && path.back() != '/') path += '/';
+  if (!path.empty() && !IsPathSeparator(path.back())) path += PathSeparator();
   path += name;
   return path;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Paths of a folder scan as raw bytes: joining with "/" and the folder label
-// shown for the pictures of each folder.
+// Paths of a folder scan as the core's path text (raw bytes on POSIX systems,
+// UTF-8 on Windows): joining with the platform's separator ("/", or "\\" on
+// Windows, which also takes "/") and the folder label shown for the pictures of
+// each folder.
 
 #include <string>
 #include <string_view>

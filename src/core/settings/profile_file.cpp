@@ -1,16 +1,6 @@
 #include "core/settings/profile_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <thread>
-
+#include "core/settings/profile_lock.h"
 #include "core/text/atomic_file.h"
 #include "core/text/gb18030.h"
 #include "core/text/number_text.h"
@@ -192,72 +182,6 @@ int ProfileFile::GetInt(std::string_view section, std::string_view key, int defa
   return ParseInt(*v);
 }
 
-namespace {
-
-struct LockWait {
-  std::mutex mutex;
-  std::condition_variable cv;
-  int fd = -1;
-  bool done = false, locked = false, abandoned = false;
-};
-
-// An advisory lock on a file beside the profile (the profile itself is replaced by
-// rename, so its own inode cannot carry the lock). Without a lock file (read-only
-// folder) the write goes on unlocked and fails on its own. A lock another program
-// keeps is waited for until a deadline: closing the window must not hang on it.
-class ProfileLock {
- public:
-  ProfileLock(const std::filesystem::path& profile, int waitMilliseconds) {
-    std::string name = profile.filename().string();
-    name.insert(0, 1, '.');
-    name += ".lock";
-    std::filesystem::path lockPath = profile.parent_path() / name;
-    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
-    // flock has no timeout. A helper thread waits in the kernel's queue (polling
-    // would lose every time to a writer that relocks at once); past the deadline
-    // the thread is left to it, and it drops the lock as soon as it gets it.
-    auto wait = std::make_shared<LockWait>();
-    wait->fd = fd_;
-    std::thread([wait] {
-      int r;
-      do r = ::flock(wait->fd, LOCK_EX);
-      while (r != 0 && errno == EINTR);
-      std::lock_guard<std::mutex> guard(wait->mutex);
-      wait->done = true;
-      wait->locked = r == 0;
-      if (wait->abandoned) ::close(wait->fd);
-      wait->cv.notify_all();
-    }).detach();
-    std::unique_lock<std::mutex> guard(wait->mutex);
-    if (wait->cv.wait_for(guard, std::chrono::milliseconds(waitMilliseconds), [&] { return wait->done; })) {
-      if (wait->locked) return;
-    } else {
-      wait->abandoned = true;  // the thread closes the descriptor
-      timedOut_ = true;
-      fd_ = -1;
-      return;
-    }
-    // flock itself failed: go on unlocked, as without a lock file.
-    ::close(fd_);
-    fd_ = -1;
-  }
-  ~ProfileLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  ProfileLock(const ProfileLock&) = delete;
-  ProfileLock& operator=(const ProfileLock&) = delete;
-
-  // The lock file exists but another program kept it locked.
-  bool timedOut() const { return timedOut_; }
-
- private:
-  int fd_ = -1;
-  bool timedOut_ = false;
-};
-
-}  // namespace
-
 Status ProfileFile::Write(std::string_view section, const ProfileEntries& entries) {
   ProfileLock lock(path_, kLockWaitMilliseconds);
   if (lock.timedOut())
@@ -276,6 +200,13 @@ Status ProfileFile::Write(std::string_view section, const ProfileEntries& entrie
 Status ProfileFile::WriteString(std::string_view section, std::string_view key,
                                 std::string_view value) {
   return Write(section, {{std::string(key), std::string(value)}});
+}
+
+std::filesystem::path ProfileLock::LockPathFor(const std::filesystem::path& profile) {
+  std::filesystem::path name(".");
+  name += profile.filename();
+  name += ".lock";
+  return profile.parent_path() / name;
 }
 
 }  // namespace tabulon

@@ -1,9 +1,8 @@
 #include "core/settings/settings_dir.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <system_error>
+
+#include "core/settings/settings_place.h"
 
 namespace tabulon {
 
@@ -13,35 +12,26 @@ std::filesystem::path SettingsDir(const std::filesystem::path& executableDir) {
 
 std::filesystem::path SettingsDir(const std::filesystem::path& executableDir,
                                   const InstallLayout& layout) {
-  if (const char* dir = std::getenv("TABULON_CONFIG_DIR"); dir && *dir) {
+  if (std::filesystem::path dir = settings_place::EnvPath("TABULON_CONFIG_DIR"); !dir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return dir;
   }
   // An installed copy never writes beside itself, even when run by root, who may
   // write to /usr/bin.
-  if (!executableDir.empty() && ::access(executableDir.c_str(), W_OK) == 0 &&
+  if (!executableDir.empty() && settings_place::FolderIsWritable(executableDir) &&
       !IsInstalledCopy(executableDir, layout))
     return executableDir;
 
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::filesystem::path(home) / ".config";
-  } else {
-    base = std::filesystem::temp_directory_path();
-  }
-  std::filesystem::path dir = base / "tabulon";
+  std::filesystem::path dir = settings_place::UserSettingsDir();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   return dir;
 }
 
 std::filesystem::path ExecutableDir() {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path() : exe.parent_path();
+  std::filesystem::path exe = settings_place::ExecutablePath();
+  return exe.empty() ? exe : exe.parent_path();
 }
 
 }  // namespace tabulon

@@ -1,107 +1,64 @@
 #include "core/text/gb18030.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-
 namespace tabulon {
 namespace {
 
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
-constexpr std::string_view kReplacementGb18030 = "\x84\x31\xA4\x37";
 
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (ok()) iconv_close(cd_);
+// Length of the valid UTF-8 sequence at the start of s, 0 when there is none.
+std::size_t Utf8SequenceLength(std::string_view s) {
+  if (s.empty()) return 0;
+  auto c = static_cast<unsigned char>(s[0]);
+  std::size_t n;
+  char32_t cp;
+  if (c < 0x80) return 1;
+  if ((c & 0xE0) == 0xC0) { n = 1; cp = c & 0x1F; }
+  else if ((c & 0xF0) == 0xE0) { n = 2; cp = c & 0x0F; }
+  else if ((c & 0xF8) == 0xF0) { n = 3; cp = c & 0x07; }
+  else return 0;
+  for (std::size_t k = 1; k <= n; ++k) {
+    if (k >= s.size()) return 0;
+    auto t = static_cast<unsigned char>(s[k]);
+    if ((t & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (t & 0x3F);
   }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-  // Converts all of in; a sequence that does not convert is replaced and skipped
-  // (one byte at a time, so the next character still gets its chance). A lone
-  // byte 0x80 becomes euroInstead when that is given.
-  std::string Run(std::string_view in, std::string_view replacement,
-                  std::string_view euroInstead = {}) {
-    std::string out;
-    out.reserve(in.size() * 3 / 2 + 8);
-    char buffer[4096];
-    char* src = const_cast<char*>(in.data());
-    std::size_t left = in.size();
-    while (left > 0) {
-      char* dst = buffer;
-      std::size_t room = sizeof buffer;
-      std::size_t r = iconv(cd_, &src, &left, &dst, &room);
-      out.append(buffer, static_cast<std::size_t>(dst - buffer));
-      if (r != static_cast<std::size_t>(-1)) continue;
-      if (errno == E2BIG) continue;
-      // EILSEQ: invalid sequence; EINVAL: incomplete sequence at the end.
-      const bool euro = !euroInstead.empty() && static_cast<unsigned char>(*src) == 0x80;
-      out.append(euro ? euroInstead : replacement);
-      ++src;
-      --left;
-      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    }
-    char* dst = buffer;
-    std::size_t room = sizeof buffer;
-    iconv(cd_, nullptr, nullptr, &dst, &room);
-    out.append(buffer, static_cast<std::size_t>(dst - buffer));
-    return out;
-  }
-
- private:
-  iconv_t cd_;
-};
+  // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+  if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) ||
+      (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+    return 0;
+  return n + 1;
+}
 
 }  // namespace
-
-std::string Gb18030ToUtf8(std::string_view bytes) {
-  Converter c("UTF-8", "GB18030");
-  if (!c.ok()) return std::string(bytes);
-  // 0x80 is "€" in the code page the Windows version of Tabulon writes (936);
-  // GB18030 has no single-byte 0x80.
-  return c.Run(bytes, kReplacementUtf8, "\xE2\x82\xAC");
-}
-
-std::string Utf8ToGb18030(std::string_view utf8) {
-  Converter c("GB18030", "UTF-8");
-  if (!c.ok()) return std::string(utf8);
-  return c.Run(utf8, kReplacementGb18030);
-}
-
-std::string ValidUtf8(std::string_view bytes) {
-  if (IsValidUtf8(bytes)) return std::string(bytes);
-  Converter c("UTF-8", "UTF-8");
-  if (!c.ok()) return std::string(bytes);
-  return c.Run(bytes, kReplacementUtf8);
-}
 
 bool IsValidUtf8(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
-    auto c = static_cast<unsigned char>(s[i]);
-    std::size_t n;
-    char32_t cp;
-    if (c < 0x80) { ++i; continue; }
-    if ((c & 0xE0) == 0xC0) { n = 1; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { n = 2; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { n = 3; cp = c & 0x07; }
-    else return false;
-    for (std::size_t k = 1; k <= n; ++k) {
-      if (i + k >= s.size()) return false;
-      auto t = static_cast<unsigned char>(s[i + k]);
-      if ((t & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (t & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-    if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) ||
-        (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
-      return false;
-    i += n + 1;
+    const std::size_t n = Utf8SequenceLength(s.substr(i));
+    if (n == 0) return false;
+    i += n;
   }
   return true;
+}
+
+// Each byte that does not start a valid sequence becomes U+FFFD, and the next
+// byte gets its own chance.
+std::string ValidUtf8(std::string_view bytes) {
+  if (IsValidUtf8(bytes)) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() + 16);
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::size_t n = Utf8SequenceLength(bytes.substr(i));
+    if (n == 0) {
+      out += kReplacementUtf8;
+      ++i;
+    } else {
+      out.append(bytes.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
 }
 
 std::string DisplayTextFromBytes(std::string_view bytes) {

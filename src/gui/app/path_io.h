@@ -1,6 +1,7 @@
 #pragma once
-// Paths are bytes. These turn them into text for display and open them for Qt
-// without going through QString, which cannot hold a name that is not UTF-8.
+// Paths are bytes on POSIX systems (UTF-16 on Windows). These turn them into text
+// for display and open them for Qt without going through QString, which cannot
+// hold a name that is not UTF-8. One file per platform: path_io_*.cpp.
 
 #include <QString>
 

@@ -5,12 +5,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-#include <QSocketNotifier>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <clocale>
 #include <string>
 #include <vector>
@@ -26,13 +21,6 @@ namespace {
 // anything above 128 MB by default.
 constexpr int kImageAllocationLimitMb = 2048;
 
-int g_signalPipe[2] = {-1, -1};
-
-void OnTerminationSignal(int) {
-  // Only async-signal-safe work here: wake the event loop.
-  char byte = 1;
-  [[maybe_unused]] ssize_t n = ::write(g_signalPipe[0], &byte, 1);
-}
 }  // namespace
 
 CStatApp::CStatApp(int& argc, char** argv) : QApplication(argc, argv) {
@@ -40,27 +28,8 @@ CStatApp::CStatApp(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("tabulon"));
   setApplicationVersion(QStringLiteral(TABULON_VERSION));
   InstallQtTranslation(*this);
-  // QApplication has removed its own options from argv by now. The raw bytes are
-  // used: arguments() would turn a name that is not UTF-8 into U+FFFD.
-  std::vector<std::string> args(argv, argv + argc);
-  m_startFolder = StartFolderFromArguments(args);
+  m_startFolder = StartFolderFromArguments(ProcessArguments(argc, argv));
   m_settingsDir = SettingsDir(ExecutableDir());
-}
-
-void CStatApp::CloseWindowsOnTerminationSignals(std::function<void()> beforeClose) {
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) return;
-  auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, this);
-  connect(notifier, &QSocketNotifier::activated, this, [beforeClose = std::move(beforeClose)] {
-    char byte;
-    [[maybe_unused]] ssize_t n = ::read(g_signalPipe[1], &byte, 1);
-    if (beforeClose) beforeClose();
-    closeAllWindows();
-  });
-  struct sigaction action {};
-  action.sa_handler = OnTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &action, nullptr);
 }
 
 bool CStatApp::InstallQtTranslation(QCoreApplication& app) {

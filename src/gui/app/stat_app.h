@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace tabulon {
 
@@ -33,6 +35,9 @@ class CStatApp : public QApplication {
   // that closing work such as saving the column widths still happens. beforeClose
   // runs first (the window learns that nobody may be there to answer a box).
   void CloseWindowsOnTerminationSignals(std::function<void()> beforeClose = {});
+
+  // The command line, program name first, in the core's path text.
+  static std::vector<std::string> ProcessArguments(int argc, char** argv);
 
  private:
   std::filesystem::path m_startFolder;

@@ -1,4 +1,5 @@
 #include "core/app/command_line.h"
+#include "core/text/path_text.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,14 @@ TEST(CommandLineTest, StartFolderIsTheFirstArgumentThatIsNotASwitch) {
       {{"tabulon", "--verbose", "photos"}, "photos"},
       {{"tabulon", "/first", "/second"}, "/first"},
       {{"tabulon", "", "/after-empty"}, "/after-empty"},
+#ifndef _WIN32
+      // Paths are bytes here; on Windows they are UTF-8 text, which these are not.
       {{"tabulon", "/gbk-\xD5\xD5\xC6\xAC"}, "/gbk-\xD5\xD5\xC6\xAC"},  // bytes kept
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
-    EXPECT_EQ(StartFolderFromArguments(c.args).native(), c.expected);
+    EXPECT_EQ(PathText(StartFolderFromArguments(c.args)), c.expected);
   }
 }
 

@@ -3,8 +3,9 @@
 #include "core/settings/settings_dir.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <optional>
@@ -19,6 +20,14 @@ namespace fs = std::filesystem;
 
 const InstallLayout kLayout{"bin", "share/doc/tabulon",
                             "share/applications/org.example.Test.desktop"};
+
+// An absolute path of the table on this platform: Windows gives it a drive.
+fs::path Absolute(const char* text) {
+#ifdef _WIN32
+  if (text[0] == '/') return fs::path(std::string("C:") + text);
+#endif
+  return fs::path(text);
+}
 
 void Touch(const fs::path& file) {
   fs::create_directories(file.parent_path());
@@ -47,11 +56,11 @@ TEST(InstallLayoutTest, PrefixIsTheFolderAboveTheBinFolder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.exeDir);
-    EXPECT_EQ(InstallPrefix(c.exeDir, c.layout), fs::path(c.prefix));
+    EXPECT_EQ(InstallPrefix(Absolute(c.exeDir), c.layout), Absolute(c.prefix));
   }
-  EXPECT_EQ(InstallPrefix("/usr/bin", {"/usr/bin", "", ""}), fs::path());
-  EXPECT_EQ(InstallPrefix("/usr/bin", {"../bin", "", ""}), fs::path());
-  EXPECT_EQ(InstallPrefix("/usr/bin", {"", "", ""}), fs::path());
+  EXPECT_EQ(InstallPrefix(Absolute("/usr/bin"), {Absolute("/usr/bin"), "", ""}), fs::path());
+  EXPECT_EQ(InstallPrefix(Absolute("/usr/bin"), {"../bin", "", ""}), fs::path());
+  EXPECT_EQ(InstallPrefix(Absolute("/usr/bin"), {"", "", ""}), fs::path());
 }
 
 TEST(InstallLayoutTest, InstalledCopyHasOurDesktopEntryUnderItsPrefix) {
@@ -108,17 +117,22 @@ class EnvGuard {
  public:
   EnvGuard(const char* name, const std::optional<std::string>& value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value->c_str(), 1);
-    else ::unsetenv(name);
+    Set(name, value);
   }
-  ~EnvGuard() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
+  ~EnvGuard() { Set(name_, old_); }
   EnvGuard(const EnvGuard&) = delete;
   EnvGuard& operator=(const EnvGuard&) = delete;
 
  private:
+  static void Set(const char* name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+    ::_putenv_s(name, value ? value->c_str() : "");  // an empty value removes it
+#else
+    if (value) ::setenv(name, value->c_str(), 1);
+    else ::unsetenv(name);
+#endif
+  }
+
   const char* name_;
   std::optional<std::string> old_;
 };
@@ -126,8 +140,13 @@ class EnvGuard {
 TEST(SettingsDirTest, InstalledCopyKeepsSettingsInTheUsersConfigFolder) {
   test::TempDir tmp;
   EnvGuard noOverride("TABULON_CONFIG_DIR", std::nullopt);
+#ifdef _WIN32
+  EnvGuard appData("APPDATA", (tmp / "config").string());
+  const fs::path userDir = tmp / "config/Tabulon";
+#else
   EnvGuard xdg("XDG_CONFIG_HOME", (tmp / "config").string());
   const fs::path userDir = tmp / "config/tabulon";
+#endif
 
   const fs::path portable = tmp / "portable";  // a copied folder, not ending in bin
   const fs::path build = tmp / "build/bin";    // a build: bin, but no desktop entry
@@ -140,12 +159,14 @@ TEST(SettingsDirTest, InstalledCopyKeepsSettingsInTheUsersConfigFolder) {
   EXPECT_EQ(SettingsDir(installed, kLayout), userDir);
   EXPECT_TRUE(fs::is_directory(userDir));
 
+#ifndef _WIN32
   // Without XDG_CONFIG_HOME: ~/.config/tabulon.
   {
     EnvGuard noXdg("XDG_CONFIG_HOME", std::nullopt);
     EnvGuard home("HOME", (tmp / "home").string());
     EXPECT_EQ(SettingsDir(installed, kLayout), tmp / "home/.config/tabulon");
   }
+#endif
   // TABULON_CONFIG_DIR wins over everything.
   {
     EnvGuard override("TABULON_CONFIG_DIR", (tmp / "override").string());
@@ -154,10 +175,12 @@ TEST(SettingsDirTest, InstalledCopyKeepsSettingsInTheUsersConfigFolder) {
   }
   // A portable folder that cannot be written falls back to the user's folder
   // (root may write anywhere, so this only holds for other users).
+#ifndef _WIN32
   if (::geteuid() != 0) {
     fs::permissions(portable, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(SettingsDir(portable, kLayout), userDir);
   }
+#endif
 }
 
 }  // namespace

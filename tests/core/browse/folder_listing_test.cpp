@@ -1,13 +1,16 @@
 #include "core/browse/folder_listing.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/text/path_text.h"
 #include "support/temp_dir.h"
 
 namespace tabulon {
@@ -38,6 +41,8 @@ TEST(BrowsePictureExtension, ContainsOneOfThePictureExtensions) {
   }
 }
 
+#ifndef _WIN32
+// Symbolic links and names that are raw bytes are POSIX matters.
 TEST(ListPictureFiles, PicturesByExtensionInNaturalOrderWithoutFolders) {
   test::TempDir dir;
   for (const char* name : {"a.JPG", "b.png", "c.txt", "d.jpeg2", "img10.jpg", "img2.jpg"})
@@ -56,6 +61,18 @@ TEST(ListPictureFiles, PicturesByExtensionInNaturalOrderWithoutFolders) {
   EXPECT_TRUE(listing.entries[5].isLink);
   EXPECT_FALSE(listing.entries[0].isLink);
 }
+#endif
+
+TEST(ListSubfolders, UnicodeNamesComeBackAsTheyWereMade) {
+  test::TempDir dir;
+  const std::vector<std::string> names = {"\xE5\xAE\xA2\xE6\x88\xB7 2", "\xE5\xAE\xA2\xE6\x88\xB7 10",
+                                          "\xC3\xA4rger"};
+  for (const std::string& name : names) fs::create_directory(dir.path() / PathFromText(name));
+  test::WriteBytes(dir.path() / PathFromText("\xE7\x85\xA7.jpg"), "x");
+  const std::string folder = PathText(dir.path());
+  EXPECT_EQ(Names(ListSubfolders(folder)), (std::vector<std::string>{names[2], names[0], names[1]}));
+  EXPECT_EQ(Names(ListPictureFiles(folder)), (std::vector<std::string>{"\xE7\x85\xA7.jpg"}));
+}
 
 TEST(ListPictureFiles, TheIssueFolderListsThree) {
   test::TempDir dir;
@@ -65,6 +82,8 @@ TEST(ListPictureFiles, TheIssueFolderListsThree) {
             (std::vector<std::string>{"a.JPG", "b.png", "d.jpeg2"}));
 }
 
+#ifndef _WIN32
+// Symbolic links and names that are raw bytes are POSIX matters.
 TEST(ListSubfolders, FoldersOnlyWithLinksAndRawNames) {
   test::TempDir dir;
   for (const char* name : {"b", "a10", "a9", ".hidden"}) fs::create_directory(dir / name);
@@ -81,6 +100,7 @@ TEST(ListSubfolders, FoldersOnlyWithLinksAndRawNames) {
   EXPECT_TRUE(listing.entries[3].isLink);
   EXPECT_FALSE(listing.entries[2].isLink);
 }
+#endif
 
 TEST(ListSubfolders, FolderThatCannotBeOpenedSaysWhy) {
   test::TempDir dir;

@@ -69,6 +69,8 @@ TEST(ParseGtkBookmarks, KeepsLocalFileAddressesDecoded) {
   EXPECT_EQ(b[4].path, "/");
 }
 
+#ifndef _WIN32
+// The places of a Linux desktop.
 TEST(CollectUserPlaces, HomeDesktopPicturesBookmarksMountsThenRoot) {
   test::TempDir dir;
   const std::string home = (dir / "home").string();
@@ -107,7 +109,10 @@ TEST(CollectUserPlaces, HomeDesktopPicturesBookmarksMountsThenRoot) {
   }
   EXPECT_EQ(places[3].label, "订单");
 }
+#endif
 
+#ifndef _WIN32
+// The places of a Linux desktop.
 TEST(CollectUserPlaces, WithoutConfigTheDesktopDefaultsAndMissingFoldersAreLeftOut) {
   test::TempDir dir;
   const std::string home = (dir / "home").string();
@@ -121,6 +126,7 @@ TEST(CollectUserPlaces, WithoutConfigTheDesktopDefaultsAndMissingFoldersAreLeftO
   EXPECT_EQ(places[1].path, home + "/Desktop");
   EXPECT_EQ(places[2].path, "/");
 }
+#endif
 
 }  // namespace
 }  // namespace tabulon

@@ -5,8 +5,11 @@
 #include <set>
 
 #include "core/text/atomic_file.h"
+#include "core/text/path_text.h"
 #include "core/text/gb18030.h"
+#ifndef _WIN32
 #include "support/file_size_limit.h"
+#endif
 #include "support/temp_dir.h"
 
 namespace tabulon {
@@ -29,7 +32,8 @@ void ExpectRecords(const std::vector<CustomerRecord>& got, const std::vector<Cus
 
 std::set<std::string> Entries(const std::filesystem::path& dir) {
   std::set<std::string> names;
-  for (auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename());
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    names.insert(PathText(e.path().filename()));
   return names;
 }
 
@@ -112,6 +116,8 @@ TEST(CustomerFileTest, PriceTextAsTyped) {
   }
 }
 
+#ifndef _WIN32
+// A file size limit that fails writes exists on POSIX systems only.
 TEST(CustomerFileTest, FailedSaveKeepsTheOldFile) {
   TempDir dir;
   auto path = dir / "CustomInfo.dat";
@@ -129,6 +135,7 @@ TEST(CustomerFileTest, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(ReadBytes(path), "old\r\n1\r\n");
   EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"CustomInfo.dat"});
 }
+#endif
 
 TEST(CustomerFileTest, FilesThatAreNoCustomerListAreRefused) {
   TempDir dir;

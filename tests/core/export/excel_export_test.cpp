@@ -1,8 +1,10 @@
 #include "core/export/excel_export.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,7 @@ struct Sheet {
   const Cell& at(const std::string& ref) const { return cells.at(ref); }
 };
 
+#ifndef _WIN32
 // Reads the workbook back with openpyxl, the way another program would.
 Sheet ReadBack(const TempDir& dir, const std::filesystem::path& book) {
   const char* source = std::getenv("TABULON_SOURCE_DIR");
@@ -87,6 +90,8 @@ void ExpectNumber(const Sheet& s, const std::string& ref, const std::string& val
   EXPECT_EQ(s.at(ref).format, format);
 }
 
+#endif
+
 ExportTable FullTable() {
   ExportTable t;
   for (int c = 0; c <= 12; ++c) t.columns.push_back(c);
@@ -107,6 +112,8 @@ ExportTable FullTable() {
 
 // The whole table under a locale with a decimal comma: titles, bold header,
 // numbers with their formats, texts that must stay texts, the totals row.
+#ifndef _WIN32
+// Read back with openpyxl on the host: POSIX builds only (numeric_c_locale_test covers the Windows locale).
 TEST(ExcelExportTest, WritesCellsAsTheTableShowsThem) {
   TempDir dir;
   auto book = dir / "导出内容.xlsx";
@@ -167,9 +174,12 @@ TEST(ExcelExportTest, WritesCellsAsTheTableShowsThem) {
   EXPECT_GE(s.widths["H"], 9.0);   // 3000×4500
   EXPECT_LT(s.widths["A"], s.widths["H"]);
 }
+#endif
 
 // Hidden columns leave no gap, and a total in the first column takes the place
 // of "合计".
+#ifndef _WIN32
+// Read back with openpyxl on the host: POSIX builds only (numeric_c_locale_test covers the Windows locale).
 TEST(ExcelExportTest, HiddenColumnsAndTotalsInTheFirstColumn) {
   struct Case {
     const char* name;
@@ -231,9 +241,12 @@ TEST(ExcelExportTest, HiddenColumnsAndTotalsInTheFirstColumn) {
     }
   }
 }
+#endif
 
 // Texts a sheet cannot hold as they are (bytes that are not UTF-8, control
 // characters) still give a workbook that opens.
+#ifndef _WIN32
+// Read back with openpyxl on the host: POSIX builds only (numeric_c_locale_test covers the Windows locale).
 TEST(ExcelExportTest, UnusualTextsStillGiveAReadableWorkbook) {
   ExportTable t;
   t.columns = {0, 2};
@@ -250,9 +263,12 @@ TEST(ExcelExportTest, UnusualTextsStillGiveAReadableWorkbook) {
   ASSERT_TRUE(s.Has("B4"));
   EXPECT_EQ(s.at("B4").value.size(), 32767u);
 }
+#endif
 
 // A cell cut to what a workbook cell holds is counted, so that success does not
 // pretend the whole text arrived.
+#ifndef _WIN32
+// Read back with openpyxl on the host: POSIX builds only (numeric_c_locale_test covers the Windows locale).
 TEST(ExcelExportTest, CutCellsAreCounted) {
   ExportTable t;
   t.columns = {0, 2};
@@ -266,6 +282,21 @@ TEST(ExcelExportTest, CutCellsAreCounted) {
   ASSERT_TRUE(st) << st.message;
   EXPECT_EQ(report.cutCells, 3u);  // the title and two cells
 }
+#endif
+
+#ifdef _WIN32
+// The workbook comes out whole under a decimal-comma locale and a name outside
+// the ANSI code page; the numbers themselves are checked by numeric_c_locale_test.
+TEST(ExcelExportTest, WorkbookIsWrittenUnderACommaLocale) {
+  TempDir dir;
+  const auto book = dir / "\xE5\xAF\xBC\xE5\x87\xBA.xlsx";
+  LocaleGuard comma(test::kCommaLocale);
+  ASSERT_TRUE(comma.ok());
+  Status s = ExportExcel(FullTable(), book);
+  ASSERT_TRUE(s) << s.message;
+  EXPECT_EQ(ReadBytes(book).substr(0, 4), std::string("PK\x03\x04", 4));
+}
+#endif
 
 }  // namespace
 }  // namespace tabulon

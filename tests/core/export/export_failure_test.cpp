@@ -7,13 +7,18 @@
 #include "core/export/excel_export.h"
 #include "core/export/text_export.h"
 #include "core/text/atomic_file.h"
+#include "core/text/path_text.h"
+#ifndef _WIN32
 #include "support/file_size_limit.h"
+#endif
 #include "support/temp_dir.h"
 
 namespace tabulon {
 namespace {
 
+#ifndef _WIN32
 using test::FileSizeLimit;
+#endif
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
@@ -32,7 +37,8 @@ ExportTable LargeTable() {
 
 std::set<std::string> Entries(const std::filesystem::path& dir) {
   std::set<std::string> names;
-  for (auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename());
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    names.insert(PathText(e.path().filename()));
   return names;
 }
 
@@ -52,7 +58,8 @@ TEST_P(ExportFailureTest, ParentIsAFile) {
   WriteBytes(dir / "notafolder", "x");
   Status s = GetParam().exporter(LargeTable(), dir / "notafolder" / "out");
   EXPECT_FALSE(s);
-  EXPECT_NE(s.message.find("notafolder/out"), std::string::npos) << s.message;
+  const std::string name = std::string("notafolder") + PathSeparator() + "out";
+  EXPECT_NE(s.message.find(name), std::string::npos) << s.message;
   EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"notafolder"});
 }
 
@@ -67,6 +74,8 @@ TEST_P(ExportFailureTest, TargetIsAFolder) {
   EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"target"});
 }
 
+#ifndef _WIN32
+// A file size limit that fails writes exists on POSIX systems only.
 TEST_P(ExportFailureTest, DiskFullKeepsTheOldFile) {
   TempDir dir;
   auto target = dir / "导出内容";
@@ -86,6 +95,7 @@ TEST_P(ExportFailureTest, DiskFullKeepsTheOldFile) {
   EXPECT_TRUE(GetParam().exporter(LargeTable(), target));
   EXPECT_GT(ReadBytes(target).size(), 4096u);
 }
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Exporters, ExportFailureTest,
                          ::testing::Values(ExporterCase{"text", &ExportText},

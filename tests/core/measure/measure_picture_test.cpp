@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -240,7 +242,11 @@ std::vector<Row> GeneralRows() {
   rows.push_back({"cut.psd", MakePsd({}).substr(0, 20), false});
   rows.push_back({"cut.webp", MakeWebp(20, 10).substr(0, 20), false});
   rows.push_back({"zero_size.gif", MakeGif(0, 10), false});
-  rows.push_back({"\xB2\xE2\xCA\xD4.jpg", jfif(1, 300, 300), true, 64, 48, 300, 300});
+#ifdef _WIN32
+  rows.push_back({"\xE6\xB5\x8B\xE8\xAF\x95.jpg", jfif(1, 300, 300), true, 64, 48, 300, 300});
+#else
+  rows.push_back({"\xB2\xE2\xCA\xD4.jpg", jfif(1, 300, 300), true, 64, 48, 300, 300});  // GBK
+#endif
   return rows;
 }
 
@@ -270,19 +276,25 @@ TEST(MeasurePictureTest, OnlyRegularFilesAreOpened) {
   std::string jpeg = BigJpeg(3000, 2000, 1, 300);
   WriteBytes(dir / "real.jpg", jpeg);
   PictureInfo info;
-  // A FIFO without a writer would block a plain open() for ever.
-  ASSERT_EQ(::mkfifo((dir / "pipe.jpg").c_str(), 0600), 0);
-  EXPECT_FALSE(MeasurePicture(dir / "pipe.jpg", info));
   std::filesystem::create_directory(dir / "folder.jpg");
   EXPECT_FALSE(MeasurePicture(dir / "folder.jpg", info));
   EXPECT_FALSE(MeasurePicture(dir / "missing.jpg", info));
   EXPECT_FALSE(MeasurePicture(dir / "real.jpg" / "below.jpg", info));  // ENOTDIR
+#ifdef _WIN32
+  EXPECT_FALSE(MeasurePicture("NUL", info));  // a device, not a disk file
+  ASSERT_TRUE(MeasurePicture(dir / "real.jpg", info));
+  EXPECT_EQ(info.pixelWidth, 3000);
+#else
+  // A FIFO without a writer would block a plain open() for ever.
+  ASSERT_EQ(::mkfifo((dir / "pipe.jpg").c_str(), 0600), 0);
+  EXPECT_FALSE(MeasurePicture(dir / "pipe.jpg", info));
   EXPECT_FALSE(MeasurePicture("/dev/null", info));
   std::filesystem::create_symlink(dir / "real.jpg", dir / "link.jpg");
   ASSERT_TRUE(MeasurePicture(dir / "link.jpg", info));
   EXPECT_EQ(info.pixelWidth, 3000);
   std::filesystem::create_symlink(dir / "pipe.jpg", dir / "pipe_link.png");
   EXPECT_FALSE(MeasurePicture(dir / "pipe_link.png", info));
+#endif
 }
 
 // A failure says why, so that callers need not look at the file again.
@@ -291,7 +303,9 @@ TEST(MeasurePictureTest, FailuresCarryTheirReason) {
   WriteBytes(dir / "real.jpg", BigJpeg(3000, 2000, 1, 300));
   WriteBytes(dir / "notes.txt", "not a picture");
   WriteBytes(dir / "empty.png", "");
+#ifndef _WIN32
   ASSERT_EQ(::mkfifo((dir / "pipe.jpg").c_str(), 0600), 0);
+#endif
   std::filesystem::create_directory(dir / "folder.jpg");
   struct Case {
     std::filesystem::path path;
@@ -303,8 +317,12 @@ TEST(MeasurePictureTest, FailuresCarryTheirReason) {
       {dir / "missing.jpg", MeasureFailure::CannotOpen, ENOENT, "No such file or directory"},
       {dir / "real.jpg" / "below.jpg", MeasureFailure::CannotOpen, ENOTDIR, "Not a directory"},
       {dir / "folder.jpg", MeasureFailure::NotRegularFile, 0, "not a regular file"},
+#ifdef _WIN32
+      {"NUL", MeasureFailure::NotRegularFile, 0, "not a regular file"},
+#else
       {dir / "pipe.jpg", MeasureFailure::NotRegularFile, 0, "not a regular file"},
       {"/dev/null", MeasureFailure::NotRegularFile, 0, "not a regular file"},
+#endif
       {dir / "notes.txt", MeasureFailure::NotAPicture, 0, "not a picture that can be measured"},
       {dir / "empty.png", MeasureFailure::NotAPicture, 0, "not a picture that can be measured"},
   };
@@ -343,7 +361,7 @@ TEST(MeasurePictureTest, LibrariesStaySilentOnDamagedFiles) {
   std::filesystem::path log = dir / "stderr.txt";
   fflush(stderr);
   int saved = ::dup(2);
-  FILE* sink = std::fopen(log.c_str(), "w");
+  FILE* sink = std::fopen(log.string().c_str(), "w");
   ASSERT_NE(sink, nullptr);
   ::dup2(::fileno(sink), 2);
   for (auto& [name, bytes] : files) {

@@ -17,9 +17,12 @@
 #include <gtest/gtest.h>
 
 #include "core/scan/scan_paths.h"
+#include "core/text/path_text.h"
 #include "support/picture_writer.h"
 #include "support/temp_dir.h"
+#ifndef _WIN32
 #include "support/unprivileged.h"
+#endif
 
 namespace tabulon {
 namespace {
@@ -62,6 +65,7 @@ std::vector<std::string> Names(const std::vector<Row>& rows) {
   return names;
 }
 
+#ifndef _WIN32
 // Runs the scan on a thread of its own: a scan that blocks fails the test
 // instead of hanging it.
 Scan RunScanWithDeadline(const std::string& folder, bool subfolders, unsigned threads) {
@@ -74,6 +78,7 @@ Scan RunScanWithDeadline(const std::string& folder, bool subfolders, unsigned th
   }
   return future.get();
 }
+#endif
 
 // The order1 tree: pictures, things that are not pictures, and a subfolder.
 //   order1/IMG_10.png  IMG_2.jpg  a.gif  notes.txt  fake.png  broken.jpg
@@ -82,7 +87,7 @@ Scan RunScanWithDeadline(const std::string& folder, bool subfolders, unsigned th
 class OrderTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = (dir_ / "order1").string();
+    root_ = PathText(dir_ / "order1");
     fs::create_directories(root_ + "/small");
     fs::create_directories(root_ + "/Small2");
     WriteBytes(root_ + "/IMG_10.png", test::MakePng({.width = 10, .height = 11}));
@@ -105,17 +110,19 @@ class OrderTree : public ::testing::Test {
 };
 
 TEST_F(OrderTree, RowsLabelsPathsAndOrder) {
-  const std::string prefix = dir_.path().string() + "/";
+  // Labels and paths follow the platform: "order1\\small" on Windows.
+  const std::string sep(1, PathSeparator());
   for (unsigned threads : {1u, 2u, 0u}) {
     SCOPED_TRACE(threads);
     Scan with = RunScan(root_, true, threads);
     EXPECT_EQ(Names(with.rows),
               (std::vector<std::string>{"order1|a.gif", "order1|IMG_2.jpg", "order1|IMG_10.png",
-                                        "order1/small|b.bmp", "order1/Small2|c.gif"}));
+                                        "order1" + sep + "small|b.bmp",
+                                        "order1" + sep + "Small2|c.gif"}));
     ASSERT_EQ(with.rows.size(), 5u);
     EXPECT_EQ(with.rows[0].folder, root_);
-    EXPECT_EQ(with.rows[3].folder, root_ + "/small");
-    EXPECT_EQ(with.rows[4].folder, root_ + "/Small2");
+    EXPECT_EQ(with.rows[3].folder, root_ + sep + "small");
+    EXPECT_EQ(with.rows[4].folder, root_ + sep + "Small2");
     // Each row carries its own file's measurement.
     EXPECT_EQ(with.rows[1].pixelWidth, 20);
     EXPECT_EQ(with.rows[1].resolution, 300);
@@ -135,6 +142,7 @@ TEST_F(OrderTree, RowsLabelsPathsAndOrder) {
 
     // A trailing slash names the same folder.
     EXPECT_EQ(RunScan(root_ + "/", true, threads).rows, with.rows);
+    EXPECT_EQ(RunScan(root_ + sep + sep, true, threads).rows, with.rows);
   }
 }
 
@@ -212,6 +220,8 @@ TEST(ScanJobTest, PoolGivesTheRowsOfOneThread) {
   }
 }
 
+#ifndef _WIN32
+// FIFOs, devices, symbolic links, raw byte names and folder modes are POSIX matters.
 TEST(ScanJobTest, PipesAndOtherNonFilesNeverBlock) {
   TempDir dir;
   std::string root = dir.path().string();
@@ -232,7 +242,10 @@ TEST(ScanJobTest, PipesAndOtherNonFilesNeverBlock) {
     EXPECT_EQ(scan.result.unreadableFolders, 0u);
   }
 }
+#endif
 
+#ifndef _WIN32
+// FIFOs, devices, symbolic links, raw byte names and folder modes are POSIX matters.
 // Every folder is entered once per scan: where links reach a folder twice, its
 // pictures appear where it was met first.
 TEST(ScanJobTest, LinkCyclesEndAndEveryFolderIsEnteredOnce) {
@@ -257,7 +270,10 @@ TEST(ScanJobTest, LinkCyclesEndAndEveryFolderIsEnteredOnce) {
     EXPECT_FALSE(scan.result.partial());
   }
 }
+#endif
 
+#ifndef _WIN32
+// FIFOs, devices, symbolic links, raw byte names and folder modes are POSIX matters.
 TEST(ScanJobTest, NonUtf8NameIsMeasuredAndItsRowNamesTheFile) {
   TempDir dir;
   const std::string gbkFolder = "\xb6\xa9\xb5\xa5";  // GBK for an order folder
@@ -273,7 +289,9 @@ TEST(ScanJobTest, NonUtf8NameIsMeasuredAndItsRowNamesTheFile) {
   EXPECT_EQ(scan.rows[0].pixelHeight, 34);
   EXPECT_EQ(test::ReadBytes(JoinPath(scan.rows[0].folder, scan.rows[0].name)), bytes);
 }
+#endif
 
+#ifndef _WIN32
 // A folder nested so deep that its path is longer than the system takes.
 std::string MakeTooDeepFolder(const std::string& parent) {
   int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY);
@@ -292,6 +310,10 @@ std::string MakeTooDeepFolder(const std::string& parent) {
 
 // Folders root cannot read either: through a link whose path passes a file,
 // through a loop of links, and past the length of a path.
+#endif
+
+#ifndef _WIN32
+// FIFOs, devices, symbolic links, raw byte names and folder modes are POSIX matters.
 TEST(ScanJobTest, UnreadableSubfoldersAreCounted) {
   TempDir dir;
   std::string root = dir.path().string();
@@ -315,7 +337,11 @@ TEST(ScanJobTest, UnreadableSubfoldersAreCounted) {
   // Without subfolders nothing is entered, so nothing is missed.
   EXPECT_EQ(RunScan(root, false, 2).result.unreadableFolders, 0u);
 }
+#endif
 
+#ifndef _WIN32
+// Links, FIFOs, file modes and the pseudo file systems are POSIX matters; the
+// deep tree passes the Windows path limit.
 // Links out of the tree: to the kernel's pseudo file systems (never entered),
 // to a folder that contains the scanned one (which would walk the tree and the
 // whole machine again), and to a real folder elsewhere, reached twice (walked
@@ -399,6 +425,7 @@ TEST(ScanJobTest, UnreadableFilesAreCounted) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(RunScan(root, false, 2).result.unreadableFiles, 0u);  // as root or owner
 }
+#endif
 
 // A cancel while many files are in flight (the pool's window holds the whole
 // tree here): the rows so far are kept, in order, and nothing follows.
@@ -421,8 +448,10 @@ TEST(ScanJobTest, CancelDuringAScanOfManyFilesEndsPromptly) {
     EXPECT_TRUE(result.cancelled);
     ASSERT_EQ(names.size(), 75u);
     EXPECT_EQ(result.picturesFound, 75u);
-    EXPECT_EQ(names[0], dir.path().filename().string() + "/order0/p0.gif");
-    EXPECT_EQ(names[74], dir.path().filename().string() + "/order1/p24.gif");
+    // The label joins its folders with the platform's separator.
+    const std::string top = dir.path().filename().string() + PathSeparator();
+    EXPECT_EQ(names[0], top + "order0/p0.gif");
+    EXPECT_EQ(names[74], top + "order1/p24.gif");
   }
 }
 

@@ -17,18 +17,7 @@ struct PathCase {
   std::string subLabel;
 };
 
-TEST(ScanPathsTest, RootPrefixJoinAndLabels) {
-  const std::vector<PathCase> cases = {
-      {"/photos/order1", "/photos/order1", "/photos/", "/photos/order1/sub", "order1",
-       "order1/sub"},
-      {"/photos/order1/", "/photos/order1", "/photos/", "/photos/order1/sub", "order1",
-       "order1/sub"},
-      {"/", "/", "/", "/sub", "", "sub"},
-      {"//", "/", "/", "/sub", "", "sub"},
-      {"/photos", "/photos", "/", "/photos/sub", "photos", "photos/sub"},
-      {"order1", "order1", "", "order1/sub", "order1", "order1/sub"},
-      {"a/order1", "a/order1", "a/", "a/order1/sub", "order1", "order1/sub"},
-  };
+void RunCases(const std::vector<PathCase>& cases) {
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.typed);
     std::string root = NormalizeScanRoot(c.typed);
@@ -41,6 +30,43 @@ TEST(ScanPathsTest, RootPrefixJoinAndLabels) {
     EXPECT_EQ(FolderLabel(sub, prefix), c.subLabel);
   }
 }
+
+#ifndef _WIN32
+TEST(ScanPathsTest, RootPrefixJoinAndLabels) {
+  const std::vector<PathCase> cases = {
+      {"/photos/order1", "/photos/order1", "/photos/", "/photos/order1/sub", "order1",
+       "order1/sub"},
+      {"/photos/order1/", "/photos/order1", "/photos/", "/photos/order1/sub", "order1",
+       "order1/sub"},
+      {"/", "/", "/", "/sub", "", "sub"},
+      {"//", "/", "/", "/sub", "", "sub"},
+      {"/photos", "/photos", "/", "/photos/sub", "photos", "photos/sub"},
+      {"order1", "order1", "", "order1/sub", "order1", "order1/sub"},
+      {"a/order1", "a/order1", "a/", "a/order1/sub", "order1", "order1/sub"},
+  };
+  RunCases(cases);
+}
+#endif
+
+#ifdef _WIN32
+// The Windows version of Tabulon joins and labels with backslashes and takes
+// either separator as typed; a drive's root keeps its separator.
+TEST(ScanPathsTest, WindowsSeparatorsAndDriveRoots) {
+  RunCases({
+      {"D:\\photos\\order1", "D:\\photos\\order1", "D:\\photos\\", "D:\\photos\\order1\\sub",
+       "order1", "order1\\sub"},
+      {"D:\\photos\\order1\\", "D:\\photos\\order1", "D:\\photos\\", "D:\\photos\\order1\\sub",
+       "order1", "order1\\sub"},
+      {"D:/photos/order1/", "D:/photos/order1", "D:/photos/", "D:/photos/order1\\sub", "order1",
+       "order1\\sub"},
+      {"D:\\", "D:\\", "D:\\", "D:\\sub", "", "sub"},
+      {"D:\\\\", "D:\\", "D:\\", "D:\\sub", "", "sub"},
+      {"D:", "D:", "", "D:\\sub", "D:", "D:\\sub"},
+      {"\\\\server\\share\\order1", "\\\\server\\share\\order1", "\\\\server\\share\\",
+       "\\\\server\\share\\order1\\sub", "order1", "order1\\sub"},
+  });
+}
+#endif
 
 TEST(ScanPathsTest, OnlyTheLeadingPrefixIsRemoved) {
   // The prefix occurs again deeper in the tree: that part of the label stays.

@@ -1,17 +1,25 @@
 #include "core/settings/profile_file.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+
+#include <thread>
+#else
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
-#include <fcntl.h>
 #include <filesystem>
 
 #include "core/text/gb18030.h"
-#include "support/lock_holder.h"
 #include "support/temp_dir.h"
+#ifndef _WIN32
+#include "support/lock_holder.h"
 #include "support/unprivileged.h"
+#endif
 
 namespace tabulon {
 namespace {
@@ -92,6 +100,8 @@ TEST(ProfileFileTest, FailedWriteChangesNothingAndSaysWhy) {
 }
 
 // Two processes write different keys many times at once; neither loses the other's.
+#ifndef _WIN32
+// Processes, file modes and links as POSIX systems have them; the Windows tests follow.
 TEST(ProfileFileTest, TwoWritersKeepEachOthersKeys) {
   TempDir dir;
   auto path = dir / "Config.dat";
@@ -116,6 +126,7 @@ TEST(ProfileFileTest, TwoWritersKeepEachOthersKeys) {
     EXPECT_EQ(f.GetInt("Setting", "parent" + std::to_string(i), 0), 1) << i;
   }
 }
+#endif
 
 // Lines that are not written keep their bytes: 0x80 (the euro sign in the code
 // page the Windows version writes) and bytes that are no text at all.
@@ -187,6 +198,8 @@ TEST(ProfileFileTest, LineBreaksInAValueAreWrittenAsBlanks) {
 
 // An existing file that cannot be read is not replaced by one of the few keys
 // written (as a user whom the file's mode stops; root reads anything).
+#ifndef _WIN32
+// Processes, file modes and links as POSIX systems have them; the Windows tests follow.
 TEST(ProfileFileTest, UnreadableFileFailsTheWriteAndIsKept) {
   TempDir dir;
   std::filesystem::permissions(dir.path(), std::filesystem::perms(0777));
@@ -204,9 +217,12 @@ TEST(ProfileFileTest, UnreadableFileFailsTheWriteAndIsKept) {
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0600));
 }
+#endif
 
 // Another program keeps the lock: the write gives up after its deadline with an
 // error and changes nothing; once the lock is free, writing works again.
+#ifndef _WIN32
+// Processes, file modes and links as POSIX systems have them; the Windows tests follow.
 TEST(ProfileFileTest, LockHeldElsewhereFailsTheWriteInsteadOfWaiting) {
   TempDir dir;
   auto path = dir / "Config.dat";
@@ -224,9 +240,12 @@ TEST(ProfileFileTest, LockHeldElsewhereFailsTheWriteInsteadOfWaiting) {
   EXPECT_TRUE(f.WriteString("Setting", "blNum", "45"));
   EXPECT_EQ(ReadBytes(path), "[Setting]\r\nblMoney=0\r\nblNum=45\r\n");
 }
+#endif
 
 // A Config.dat that is a link (to a file kept with the user's dotfiles) stays a
 // link, and the file it points to is the one updated.
+#ifndef _WIN32
+// Processes, file modes and links as POSIX systems have them; the Windows tests follow.
 TEST(ProfileFileTest, LinkedFileIsUpdatedThroughTheLink) {
   TempDir dir;
   std::filesystem::create_directory(dir / "dotfiles");
@@ -237,6 +256,57 @@ TEST(ProfileFileTest, LinkedFileIsUpdatedThroughTheLink) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "Config.dat"));
   EXPECT_EQ(ReadBytes(dir / "dotfiles" / "tabulon.dat"), "[Setting]\r\nblMoney=0\r\nblNum=45\r\n");
 }
+#endif
+
+#ifdef _WIN32
+// Locks on Windows belong to a handle: two writers of one process contend as two
+// programs do.
+TEST(ProfileFileTest, TwoWritersKeepEachOthersKeys) {
+  TempDir dir;
+  auto path = dir / "Config.dat";
+  constexpr int kRounds = 100;
+  Status otherStatus;
+  std::thread other([&] {
+    ProfileFile f(path);
+    for (int i = 0; i < kRounds && otherStatus; ++i)
+      otherStatus = f.WriteString("Setting", "child" + std::to_string(i), "1");
+  });
+  ProfileFile f(path);
+  Status status;
+  for (int i = 0; i < kRounds && status; ++i)
+    status = f.WriteString("Setting", "parent" + std::to_string(i), "1");
+  other.join();
+  ASSERT_TRUE(status) << status.message;
+  ASSERT_TRUE(otherStatus) << otherStatus.message;
+  f.Reload();
+  for (int i = 0; i < kRounds; ++i) {
+    EXPECT_EQ(f.GetInt("Setting", "child" + std::to_string(i), 0), 1) << i;
+    EXPECT_EQ(f.GetInt("Setting", "parent" + std::to_string(i), 0), 1) << i;
+  }
+}
+
+TEST(ProfileFileTest, LockHeldElsewhereFailsTheWriteInsteadOfWaiting) {
+  TempDir dir;
+  auto path = dir / "Config.dat";
+  WriteBytes(path, "[Setting]\r\nblMoney=0\r\n");
+  HANDLE holder = ::CreateFileW((dir / ".Config.dat.lock").c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  OVERLAPPED whole{};
+  ASSERT_TRUE(::LockFileEx(holder, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole));
+
+  ProfileFile f(path);
+  Status s = f.WriteString("Setting", "blNum", "45");
+  EXPECT_FALSE(s);
+  EXPECT_NE(s.message.find("Config.dat"), std::string::npos);
+  EXPECT_EQ(ReadBytes(path), "[Setting]\r\nblMoney=0\r\n");
+
+  ::CloseHandle(holder);  // releases the lock
+  EXPECT_TRUE(f.WriteString("Setting", "blNum", "45"));
+  EXPECT_EQ(ReadBytes(path), "[Setting]\r\nblMoney=0\r\nblNum=45\r\n");
+}
+#endif
 
 }  // namespace
 }  // namespace tabulon

@@ -1,19 +1,23 @@
 #include "core/text/atomic_file.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <functional>
 #include <set>
 #include <string>
 
 #include "support/temp_dir.h"
+#ifndef _WIN32
 #include "support/unprivileged.h"
+#endif
 
 namespace tabulon {
 namespace {
@@ -75,6 +79,8 @@ std::set<std::string> Entries(const fs::path& dir) {
 
 // What each kind of target holds after a write, and what its folder holds: never
 // a temporary file, never a regular file put in place of a link, device or FIFO.
+#ifndef _WIN32
+// Links, devices, FIFOs, file modes and killed writers: POSIX matters.
 TEST(AtomicFileTest, EachKindOfTargetIsWrittenAsItShouldBe) {
   const std::string longName(255, 'n');
   struct Case {
@@ -155,6 +161,7 @@ TEST(AtomicFileTest, EachKindOfTargetIsWrittenAsItShouldBe) {
     EXPECT_EQ(Entries(dir.path()), c.entries);
   }
 }
+#endif
 
 // A temporary name longer than the target's would not fit.
 TEST(AtomicFileTest, TargetNameOf255BytesIsCreatedAndReplaced) {
@@ -167,6 +174,8 @@ TEST(AtomicFileTest, TargetNameOf255BytesIsCreatedAndReplaced) {
 }
 
 // A FIFO (and a link to one) is opened and written, not replaced.
+#ifndef _WIN32
+// Links, devices, FIFOs, file modes and killed writers: POSIX matters.
 TEST(AtomicFileTest, FifoIsWrittenNotReplaced) {
   TempDir dir;
   const fs::path fifo = dir / "fifo";
@@ -186,8 +195,11 @@ TEST(AtomicFileTest, FifoIsWrittenNotReplaced) {
     EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"fifo", "link"}));
   }
 }
+#endif
 
 // A character device like /dev/null (made here, in the test's own folder).
+#ifndef _WIN32
+// Links, devices, FIFOs, file modes and killed writers: POSIX matters.
 TEST(AtomicFileTest, CharacterDeviceIsWrittenNotReplaced) {
   TempDir dir;
   const fs::path device = dir / "null";
@@ -203,8 +215,11 @@ TEST(AtomicFileTest, CharacterDeviceIsWrittenNotReplaced) {
   EXPECT_TRUE(fs::is_symlink(dir / "link"));
   EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"link", "null"}));
 }
+#endif
 
 // A file the user may write in a folder the user may not: written in place.
+#ifndef _WIN32
+// Links, devices, FIFOs, file modes and killed writers: POSIX matters.
 TEST(AtomicFileTest, WritableFileInReadOnlyFolderIsWrittenInPlace) {
   TempDir dir;
   fs::permissions(dir.path(), fs::perms(0755));
@@ -226,8 +241,11 @@ TEST(AtomicFileTest, WritableFileInReadOnlyFolderIsWrittenInPlace) {
   EXPECT_EQ(ReadBytes(folder / "locked"), "keep");
   EXPECT_EQ(Entries(folder), (std::set<std::string>{"file", "locked"}));
 }
+#endif
 
 // A writer killed half-way leaves the old file and nothing else.
+#ifndef _WIN32
+// Links, devices, FIFOs, file modes and killed writers: POSIX matters.
 TEST(AtomicFileTest, KilledWriterLeavesNothingBehind) {
   TempDir dir;
   const fs::path target = dir / "Config.dat";
@@ -254,6 +272,7 @@ TEST(AtomicFileTest, KilledWriterLeavesNothingBehind) {
   EXPECT_EQ(ReadBytes(target), "old");
   EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"Config.dat"});
 }
+#endif
 
 TEST(AtomicFileTest, ReadTellsMissingFromUnreadable) {
   TempDir dir;
@@ -275,6 +294,7 @@ TEST(AtomicFileTest, ReadTellsMissingFromUnreadable) {
   ReadResult folder = ReadWholeFile(dir / "folder");
   ASSERT_FALSE(folder);
   EXPECT_EQ(folder.error().code, ReadErrorCode::Unreadable);
+#ifndef _WIN32
   // A FIFO without a writer is refused at once, never waited on.
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
   ReadResult fifo = ReadWholeFile(dir / "fifo");
@@ -285,6 +305,7 @@ TEST(AtomicFileTest, ReadTellsMissingFromUnreadable) {
     return !r && r.error().code == ReadErrorCode::Unreadable && !r.error().message.empty() ? 0 : 1;
   });
   EXPECT_EQ(result, 0);
+#endif
 }
 
 }  // namespace

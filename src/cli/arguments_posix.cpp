@@ -1,0 +1,9 @@
+#include "cli/arguments.h"
+
+namespace tabulon::cli {
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+}  // namespace tabulon::cli

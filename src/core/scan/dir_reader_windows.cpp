@@ -1,0 +1,131 @@
+// Listing with FindFirstFileExW: the basic information level (no short names) and
+// large fetches, which cut round trips on network shares.
+#include <windows.h>
+
+#include <cerrno>
+
+#include "core/scan/dir_reader.h"
+#include "core/text/wide_text_windows.h"
+
+namespace tabulon {
+
+namespace {
+
+bool IsDotOrDotDot(const wchar_t* name) {
+  return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+}
+
+EntryType TypeOf(const WIN32_FIND_DATAW& data) {
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+      (data.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
+       data.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT))
+    return EntryType::kLink;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return EntryType::kFolder;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) return EntryType::kOther;
+  return EntryType::kFile;
+}
+
+// Opens what path leads to (links followed) for reading its attributes only.
+HANDLE OpenForAttributes(const std::wstring& path) {
+  return ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+}  // namespace
+
+struct FolderReader::State {
+  HANDLE find = INVALID_HANDLE_VALUE;
+  WIN32_FIND_DATAW data{};
+  bool pending = false;  // data holds an entry not yet handed out
+  ~State() {
+    if (find != INVALID_HANDLE_VALUE) ::FindClose(find);
+  }
+};
+
+FolderReader::FolderReader() = default;
+FolderReader::~FolderReader() = default;
+
+bool FolderReader::Open(const std::string& folder) {
+  state_ = std::make_unique<State>();
+  error_ = 0;
+  const std::wstring wide = WideFromUtf8(folder);
+  HANDLE handle = OpenForAttributes(wide);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error_ = ErrnoFromWindowsError(::GetLastError());
+    if (error_ == ENOENT && PathPassesAFile(wide)) error_ = ENOTDIR;
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
+  ::CloseHandle(handle);
+  if (!known) {
+    error_ = EIO;
+    return false;
+  }
+  if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    error_ = ENOTDIR;
+    return false;
+  }
+  id_ = FolderId{info.dwVolumeSerialNumber,
+                 (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  std::wstring pattern = wide;
+  if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+  pattern += L'*';
+  state_->find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &state_->data,
+                                    FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (state_->find == INVALID_HANDLE_VALUE) {
+    const DWORD code = ::GetLastError();
+    // A drive's root has no "." or "..": when empty, nothing matches.
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES) return true;
+    error_ = ErrnoFromWindowsError(code);
+    return false;
+  }
+  state_->pending = true;
+  return true;
+}
+
+bool FolderReader::Next(std::string& name, EntryType& type) {
+  if (!state_ || state_->find == INVALID_HANDLE_VALUE) return false;
+  for (;;) {
+    if (!state_->pending) {
+      if (!::FindNextFileW(state_->find, &state_->data)) {
+        const DWORD code = ::GetLastError();
+        if (code != ERROR_NO_MORE_FILES) error_ = ErrnoFromWindowsError(code);
+        return false;
+      }
+    }
+    state_->pending = false;
+    if (IsDotOrDotDot(state_->data.cFileName)) continue;
+    name = Utf8FromWide(state_->data.cFileName);
+    type = TypeOf(state_->data);
+    return true;
+  }
+}
+
+bool FollowPath(const std::string& path, EntryType& type, int& error) {
+  HANDLE handle = OpenForAttributes(WideFromUtf8(path));
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = ErrnoFromWindowsError(::GetLastError());
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
+  const DWORD kind = ::GetFileType(handle);
+  ::CloseHandle(handle);
+  if (!known) {
+    error = EIO;
+    return false;
+  }
+  type = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryType::kFolder
+         : kind == FILE_TYPE_DISK                           ? EntryType::kFile
+                                                            : EntryType::kOther;
+  return true;
+}
+
+bool IsLinkPath(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+}  // namespace tabulon

@@ -1,0 +1,236 @@
+// Atomic replace on Windows: the content goes to a new file beside the target,
+// which is flushed and then moved over the target (ReplaceFileW keeps the
+// replaced file's attributes and security; MoveFileExW with write-through for a
+// new file or where the file system cannot replace). A failure removes the
+// staging file. A target in a folder that takes no new file is written in place
+// from a staging file in the temporary folder.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "core/text/atomic_file.h"
+#include "core/text/gb18030.h"
+#include "core/text/regular_file.h"
+#include "core/text/wide_text_windows.h"
+
+namespace tabulon {
+
+std::string ErrnoText(int error) {
+  char buffer[256] = {};
+  if (::strerror_s(buffer, sizeof buffer, error) != 0 || buffer[0] == '\0')
+    return std::string("error ") + std::to_string(error);
+  // The C run-time's text is in the ANSI code page; these texts are ASCII.
+  return ValidUtf8(buffer);
+}
+
+namespace {
+
+bool WriteAll(int fd, std::string_view data) {
+  const char* p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    const unsigned chunk = left > (1u << 30) ? (1u << 30) : static_cast<unsigned>(left);
+    const int n = ::_write(fd, p, chunk);
+    if (n <= 0) return false;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+  std::filesystem::path dir = file.parent_path();
+  return dir.empty() ? std::filesystem::path(L".") : dir;
+}
+
+// A short random name: a long target name leaves no room for a longer one.
+std::wstring ShortTempName() {
+  static const wchar_t kChars[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
+  LARGE_INTEGER counter{};
+  ::QueryPerformanceCounter(&counter);
+  unsigned long long seed = static_cast<unsigned long long>(counter.QuadPart) ^
+                            (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32) ^
+                            ::GetCurrentThreadId();
+  std::wstring name = L".tb";
+  for (int i = 0; i < 8; ++i) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    name += kChars[(seed >> 33) % (sizeof kChars / sizeof kChars[0] - 1)];
+  }
+  return name;
+}
+
+// Opens a new staging file; a descriptor of the C run-time, -1 with errno.
+int CreateStaging(const std::filesystem::path& folder, std::filesystem::path& name, DWORD flags) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = folder / ShortTempName();
+    // Writers handed path() open the file a second time.
+    HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      if (::GetLastError() == ERROR_FILE_EXISTS) continue;
+      errno = ErrnoFromWindowsError(::GetLastError());
+      return -1;
+    }
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY | _O_RDWR);
+    if (fd < 0) {
+      ::CloseHandle(file);
+      ::DeleteFileW(name.c_str());
+      errno = EMFILE;
+    }
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
+PendingFile::PendingFile(const std::filesystem::path& target) : target_(target), final_(target) {
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD code = ::GetLastError();
+    if (code != ERROR_FILE_NOT_FOUND) {
+      status_ = Fail(ErrnoFromWindowsError(code));
+      return;
+    }
+    Stage(FolderOf(final_));
+    return;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    status_ = Fail(EISDIR);
+    return;
+  }
+  targetExists_ = true;
+  const int error = Stage(FolderOf(final_));
+  if (error != EACCES) return;
+  // The folder refuses new files, but the file itself may be writable: stage in
+  // the temporary folder and copy over the target on Commit.
+  HANDLE dest = ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (dest == INVALID_HANDLE_VALUE) {
+    status_ = Fail(ErrnoFromWindowsError(::GetLastError()));
+    return;
+  }
+  destFd_ = ::_open_osfhandle(reinterpret_cast<intptr_t>(dest), _O_BINARY | _O_WRONLY);
+  if (destFd_ < 0) {
+    ::CloseHandle(dest);
+    status_ = Fail(EMFILE);
+    return;
+  }
+  mode_ = Mode::InPlace;
+  status_ = Status::Ok();
+  std::error_code ec;
+  std::filesystem::path staged;
+  stageFd_ = CreateStaging(std::filesystem::temp_directory_path(ec), staged,
+                           FILE_FLAG_DELETE_ON_CLOSE);
+  if (stageFd_ < 0) status_ = Fail(errno);
+}
+
+int PendingFile::Stage(const std::filesystem::path& folder) {
+  std::filesystem::path name;
+  stageFd_ = CreateStaging(folder, name, 0);
+  if (stageFd_ < 0) {
+    const int error = errno;
+    status_ = Fail(error);
+    return error;
+  }
+  stageName_ = Utf8FromWide(name.wstring());
+  return 0;
+}
+
+PendingFile::~PendingFile() {
+  if (stageFd_ >= 0) ::_close(stageFd_);
+  if (destFd_ >= 0) ::_close(destFd_);
+  if (!committed_ && !stageName_.empty()) ::DeleteFileW(WideFromUtf8(stageName_).c_str());
+}
+
+Status PendingFile::Fail(int error) const {
+  return Status::Error(Utf8FromWide(target_.wstring()) + ": " + ErrnoText(error));
+}
+
+std::string PendingFile::path() const { return stageName_; }
+
+Status PendingFile::Commit() {
+  if (!status_) return status_;
+  if (committed_) return Status::Ok();
+  Status s = mode_ == Mode::Replace ? CommitByRename() : CommitByCopy();
+  if (s) committed_ = true;
+  return s;
+}
+
+Status PendingFile::CommitByRename() {
+  if (::_commit(stageFd_) != 0) return Fail(errno);
+  // Closed first: a file cannot be moved while it is open without delete sharing.
+  ::_close(stageFd_);
+  stageFd_ = -1;
+  const std::wstring staged = WideFromUtf8(stageName_);
+  bool moved = false;
+  if (targetExists_) {
+    moved = ::ReplaceFileW(final_.c_str(), staged.c_str(), nullptr,
+                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+  }
+  if (!moved &&
+      !::MoveFileExW(staged.c_str(), final_.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const int error = ErrnoFromWindowsError(::GetLastError());
+    ::DeleteFileW(staged.c_str());
+    stageName_.clear();
+    return Fail(error);
+  }
+  stageName_.clear();
+  return Status::Ok();
+}
+
+Status PendingFile::CommitByCopy() {
+  if (::_chsize_s(destFd_, 0) != 0) return Fail(errno);
+  if (::_lseeki64(stageFd_, 0, SEEK_SET) < 0) return Fail(errno);
+  char buffer[65536];
+  for (;;) {
+    const int n = ::_read(stageFd_, buffer, sizeof buffer);
+    if (n < 0) return Fail(errno);
+    if (n == 0) break;
+    if (!WriteAll(destFd_, std::string_view(buffer, static_cast<std::size_t>(n))))
+      return Fail(errno);
+  }
+  if (::_commit(destFd_) != 0) return Fail(errno);
+  const int closed = ::_close(destFd_);
+  destFd_ = -1;
+  if (closed != 0) return Fail(errno);
+  return Status::Ok();
+}
+
+Status WriteFileAtomically(const std::filesystem::path& path, std::string_view content) {
+  PendingFile file(path);
+  if (!file.status()) return file.status();
+  if (!WriteAll(file.fd(), content))
+    return Status::Error(Utf8FromWide(path.wstring()) + ": " + ErrnoText(errno));
+  return file.Commit();
+}
+
+ReadResult ReadWholeFile(const std::filesystem::path& path) {
+  RegularFile file;
+  auto failure = [&](int error) {
+    const ReadErrorCode code = error == ENOENT || error == ENOTDIR ? ReadErrorCode::Missing
+                                                                   : ReadErrorCode::Unreadable;
+    return ReadResult::Error(code, Utf8FromWide(path.wstring()) + ": " + ErrnoText(error));
+  };
+  if (!file.Open(path)) return failure(file.error());
+  // The size at open is not trusted: the file may grow or shrink meanwhile.
+  std::string content;
+  char buffer[65536];
+  for (;;) {
+    const long long n = file.ReadSome(content.size(), sizeof buffer, buffer);
+    if (n < 0) return failure(file.error());
+    if (n == 0) break;
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+  return ReadResult::Value(std::move(content));
+}
+
+}  // namespace tabulon

@@ -1,0 +1,28 @@
+#pragma once
+// Paths as the core's text and back. The core keeps paths in std::string: raw
+// bytes on POSIX systems, UTF-8 on Windows, where std::filesystem::path holds
+// UTF-16 and its narrow conversions would go through the ANSI code page.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tabulon {
+
+// The path's text for messages, labels and the core's path strings.
+std::string PathText(const std::filesystem::path& path);
+
+// A path from the core's text.
+std::filesystem::path PathFromText(std::string_view text);
+
+// The platform's folder separator ('\\' on Windows, '/' elsewhere).
+char PathSeparator();
+
+// Whether c separates folders ('\\' and '/' on Windows, '/' elsewhere).
+bool IsPathSeparator(char c);
+
+// Length of the root at the start of path that trailing separators never shorten:
+// "/" elsewhere; "C:\\", "C:" or "\\" on Windows; 0 for a relative path.
+std::size_t PathRootLength(std::string_view path);
+
+}  // namespace tabulon

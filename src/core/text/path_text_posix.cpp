@@ -1,0 +1,17 @@
+#include "core/text/path_text.h"
+
+namespace tabulon {
+
+std::string PathText(const std::filesystem::path& path) { return path.native(); }
+
+std::filesystem::path PathFromText(std::string_view text) {
+  return std::filesystem::path(std::string(text));
+}
+
+char PathSeparator() { return '/'; }
+
+bool IsPathSeparator(char c) { return c == '/'; }
+
+std::size_t PathRootLength(std::string_view path) { return !path.empty() && path[0] == '/' ? 1 : 0; }
+
+}  // namespace tabulon
