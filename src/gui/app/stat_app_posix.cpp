@@ -1,6 +1,8 @@
 // The process's side of the application on POSIX systems: arguments as bytes,
 // termination signals.
 #include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,6 +23,34 @@ void OnTerminationSignal(int) {
   [[maybe_unused]] ssize_t n = ::write(g_signalPipe[0], &byte, 1);
 }
 
+bool AnyWindowVisible() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) return true;
+  return false;
+}
+
+// Closing one window may show another again (the print preview gives the main
+// window back when it closes), so windows are closed in passes until none is left;
+// after two seconds the program ends without them.
+void CloseWindowsInPasses() {
+  QApplication::closeAllWindows();
+  auto* pass = new QTimer(qApp);
+  pass->setInterval(50);
+  QObject::connect(pass, &QTimer::timeout, pass, [pass, passes = 0]() mutable {
+    if (!AnyWindowVisible()) {
+      pass->deleteLater();
+      return;
+    }
+    if (++passes > 40) {
+      pass->deleteLater();
+      QCoreApplication::quit();
+      return;
+    }
+    QApplication::closeAllWindows();
+  });
+  pass->start();
+}
+
 }  // namespace
 
 std::vector<std::string> CStatApp::ProcessArguments(int argc, char** argv) {
@@ -36,7 +66,7 @@ void CStatApp::CloseWindowsOnTerminationSignals(std::function<void()> beforeClos
     char byte;
     [[maybe_unused]] ssize_t n = ::read(g_signalPipe[1], &byte, 1);
     if (beforeClose) beforeClose();
-    closeAllWindows();
+    CloseWindowsInPasses();
   });
   struct sigaction action {};
   action.sa_handler = OnTerminationSignal;
