@@ -131,10 +131,10 @@ fetch_sources() {
     log "updating the package lists (deb-src)"
     $SUDO apt-get update -qq
   fi
-  local spec
-  for spec in "${need[@]}"; do
-    src=${spec%%=*}
-    local want=${spec#*=} got=""
+  local wanted
+  for wanted in "${need[@]}"; do
+    src=${wanted%%=*}
+    local want=${wanted#*=} got=""
     local v
     rm -rf "$cache/src/$src"
     mkdir -p "$cache/src/$src"

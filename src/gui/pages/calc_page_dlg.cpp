@@ -50,7 +50,7 @@ void CCalcPageDlg::Build() {
   m_group->setObjectName(QStringLiteral("calcGroup"));
   const CalcTexts start;
 
-  struct Spec {
+  struct BoxLayout {
     const char* name;
     std::string CalcTexts::*text;
     CalcMode mode;
@@ -58,7 +58,7 @@ void CCalcPageDlg::Build() {
     const char* unit;
   };
   // Three rows of three boxes, in the order they are shown.
-  const Spec specs[9] = {
+  const BoxLayout boxes[9] = {
       {"pixelWidthEdit", &CalcTexts::pixelWidth, CalcMode::FromPixels, "宽", "像素"},
       {"pixelHeightEdit", &CalcTexts::pixelHeight, CalcMode::FromPixels, "高", "像素"},
       {"resolutionEdit", &CalcTexts::resolution, CalcMode::FromPixels, "分辨率", "像素/英寸"},
@@ -78,7 +78,7 @@ void CCalcPageDlg::Build() {
   for (int row = 0; row < 3; ++row) {
     grid->addWidget(MakeLabel(m_group, rowLabels[row]), row, 0);
     for (int k = 0; k < 3; ++k) {
-      const Spec& s = specs[row * 3 + k];
+      const BoxLayout& s = boxes[row * 3 + k];
       QLineEdit* edit = MakeBox(s.name, start.*s.text);
       m_boxes[static_cast<std::size_t>(row * 3 + k)] = {edit, s.text, s.mode};
       const int column = 1 + k * 3;
