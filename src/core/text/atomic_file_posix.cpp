@@ -195,14 +195,6 @@ std::string PendingFile::path() const {
   return stageFd_ >= 0 ? ProcFdPath(stageFd_) : std::string();
 }
 
-Status PendingFile::Commit() {
-  if (!status_) return status_;
-  if (committed_) return Status::Ok();
-  Status s = mode_ == Mode::Replace ? CommitByRename() : CommitByCopy();
-  if (s) committed_ = true;
-  return s;
-}
-
 Status PendingFile::CommitByRename() {
   // Keep the owner (root may replace anyone's file) and the permissions of the
   // file being replaced; new files get 0666 & ~umask.

@@ -156,14 +156,6 @@ Status PendingFile::Fail(int error) const {
 
 std::string PendingFile::path() const { return stageName_; }
 
-Status PendingFile::Commit() {
-  if (!status_) return status_;
-  if (committed_) return Status::Ok();
-  Status s = mode_ == Mode::Replace ? CommitByRename() : CommitByCopy();
-  if (s) committed_ = true;
-  return s;
-}
-
 Status PendingFile::CommitByRename() {
   if (::_commit(stageFd_) != 0) return Fail(errno);
   // Closed first: a file cannot be moved while it is open without delete sharing.

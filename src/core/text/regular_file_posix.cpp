@@ -41,22 +41,6 @@ bool RegularFile::OpenAt(int folderFd, const char* name) {
   return true;
 }
 
-bool RegularFile::ReadFully(std::uint64_t offset, std::size_t length, char* out) const {
-  const int fd = static_cast<int>(handle_);
-  while (length > 0) {
-    ssize_t got = ::pread(fd, out, length, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      error_ = got < 0 ? errno : 0;  // 0: the file shrank
-      return false;
-    }
-    out += got;
-    length -= static_cast<std::size_t>(got);
-    offset += static_cast<std::uint64_t>(got);
-  }
-  return true;
-}
-
 long long RegularFile::ReadSome(std::uint64_t offset, std::size_t length, char* out) const {
   for (;;) {
     ssize_t got = ::pread(static_cast<int>(handle_), out, length, static_cast<off_t>(offset));

@@ -50,30 +50,6 @@ bool RegularFile::Open(const std::filesystem::path& path) {
   return true;
 }
 
-bool RegularFile::ReadFully(std::uint64_t offset, std::size_t length, char* out) const {
-  while (length > 0) {
-    // A positioned read: the offset travels in the OVERLAPPED of a synchronous handle.
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
-    DWORD got = 0;
-    if (!::ReadFile(AsHandle(handle_), out, want, &got, &at)) {
-      const DWORD code = ::GetLastError();
-      error_ = code == ERROR_HANDLE_EOF ? 0 : ErrnoFromWindowsError(code);  // 0: it shrank
-      return false;
-    }
-    if (got == 0) {
-      error_ = 0;  // the file shrank
-      return false;
-    }
-    out += got;
-    length -= got;
-    offset += got;
-  }
-  return true;
-}
-
 long long RegularFile::ReadSome(std::uint64_t offset, std::size_t length, char* out) const {
   OVERLAPPED at{};
   at.Offset = static_cast<DWORD>(offset);
