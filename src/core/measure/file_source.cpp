@@ -25,21 +25,21 @@ FileSource::FileSource(std::string_view bytes)
 
 FileSource::~FileSource() = default;
 
-bool FileSource::Open(const std::filesystem::path& path) {
-  return Opened(file_.Open(path));
+bool FileSource::Open(const std::filesystem::path& path, std::size_t firstBlock) {
+  return Opened(file_.Open(path), firstBlock);
 }
 
-bool FileSource::OpenAt(int folderFd, const char* name) {
-  return Opened(file_.OpenAt(folderFd, name));
+bool FileSource::OpenAt(int folderFd, const char* name, std::size_t firstBlock) {
+  return Opened(file_.OpenAt(folderFd, name), firstBlock);
 }
 
-bool FileSource::Opened(bool opened) {
+bool FileSource::Opened(bool opened, std::size_t firstBlock) {
   if (!opened) {
     return file_.notRegular() ? Fail(OpenFailure::NotRegularFile, 0)
                               : Fail(OpenFailure::CannotOpen, file_.error());
   }
   size_ = file_.size();
-  std::size_t first = size_ < kFirstBlock ? static_cast<std::size_t>(size_) : kFirstBlock;
+  std::size_t first = size_ < firstBlock ? static_cast<std::size_t>(size_) : firstBlock;
   first_.resize(first);
   if (!file_.ReadFully(0, first, first_.data())) {
     // The file shrank under us, or a read error: treat it as unreadable.

@@ -32,11 +32,13 @@ class FileSource {
   // Why Open failed.
   enum class OpenFailure { None, CannotOpen, NotRegularFile, CannotRead };
 
-  // Opens a regular file (links followed) read-only and reads its first block.
-  // Pipes, devices and folders are refused before they could block a read.
-  bool Open(const std::filesystem::path& path);
+  // Opens a regular file (links followed) read-only and reads its first block
+  // of firstBlock bytes. Pipes, devices and folders are refused before they
+  // could block a read. The size of the first block changes only which reads
+  // are made, never what the readers find.
+  bool Open(const std::filesystem::path& path, std::size_t firstBlock = kFirstBlock);
   // The same for name inside the open folder folderFd.
-  bool OpenAt(int folderFd, const char* name);
+  bool OpenAt(int folderFd, const char* name, std::size_t firstBlock = kFirstBlock);
   // After a failed Open: what failed, and the errno of a failed system call (0
   // for NotRegularFile or a file that shrank while read).
   OpenFailure openFailure() const { return openFailure_; }
@@ -44,7 +46,7 @@ class FileSource {
 
   std::uint64_t size() const { return size_; }
 
-  // The bytes read at open: min(size, kFirstBlock).
+  // The bytes read at open: min(size, the first block).
   std::string_view head() const;
 
   // Copies exactly length bytes at offset into out; false when the range does
@@ -59,7 +61,7 @@ class FileSource {
 
  private:
   bool Fill(std::uint64_t offset, std::size_t length);
-  bool Opened(bool opened);
+  bool Opened(bool opened, std::size_t firstBlock);
 
   bool Fail(OpenFailure failure, int error);
 

@@ -12,6 +12,9 @@
 #include "core/measure/jpeg_header_reader.h"
 
 namespace tabulon {
+
+static_assert(kMeasureFirstRead == FileSource::kFirstBlock);
+
 namespace {
 
 constexpr double kColorDepth = 24.0;
@@ -130,9 +133,9 @@ MeasureResult MeasurePicture(const std::filesystem::path& path) {
   return MeasureOpened(source, opened, path);
 }
 
-MeasureResult MeasurePictureAt(int folderFd, const std::string& name) {
+MeasureResult MeasurePictureAt(int folderFd, const std::string& name, std::size_t firstRead) {
   FileSource source;
-  const bool opened = source.OpenAt(folderFd, name.c_str());
+  const bool opened = source.OpenAt(folderFd, name.c_str(), firstRead);
   return MeasureOpened(source, opened, std::filesystem::path(name));
 }
 

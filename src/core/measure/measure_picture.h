@@ -1,10 +1,17 @@
 #pragma once
 // Measuring one picture file: pixel size, resolution, printed size and area.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
 namespace tabulon {
+
+// What a measure reads at once on opening a file: enough for the usual header,
+// since on a network folder every further read is a round trip.
+inline constexpr std::size_t kMeasureFirstRead = 65536;
+// The same where further reads cost little (a local disk's cache): less to copy.
+inline constexpr std::size_t kMeasureSmallFirstRead = 8192;
 
 // The measurement of one picture. All doubles, in this order.
 struct PictureInfo {
@@ -47,8 +54,11 @@ struct MeasureResult {
 
 // Measures one file. Thread-safe; keeps no state.
 MeasureResult MeasurePicture(const std::filesystem::path& path);
-// The same for the file name inside the open folder folderFd.
-MeasureResult MeasurePictureAt(int folderFd, const std::string& name);
+// The same for the file name inside the open folder folderFd. firstRead: the
+// bytes read at once when the file is opened (FileSource's first block); it
+// changes how the file is read, never the result.
+MeasureResult MeasurePictureAt(int folderFd, const std::string& name,
+                               std::size_t firstRead = kMeasureFirstRead);
 // The same, for callers that only need the picture: false when it cannot be
 // measured; info may then be partly written and must be ignored.
 bool MeasurePicture(const std::filesystem::path& path, PictureInfo& info);

@@ -1,7 +1,12 @@
 #include "core/scan/measure_pool.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstdint>
+#include <utility>
+
+#include "core/scan/thread_sleeps.h"
 
 namespace tabulon {
 namespace {
@@ -9,20 +14,27 @@ namespace {
 constexpr std::size_t kWindow = 1024;       // files queued at most
 constexpr std::size_t kSubmitBatch = 8;     // files the walk queues at once
 constexpr std::size_t kTakeBatch = 8;       // files a worker takes at once, at most
-// A file that takes longer than this to measure waited on its storage: more
-// requests in flight help. Measuring from a local cache takes some 10-50 µs.
+// A file that takes longer than this to measure, while its thread slept, waited
+// on its storage: more requests in flight help. Measuring from a local cache
+// takes some 10-50 µs; on a busy machine a preempted thread takes longer too,
+// but without sleeping.
 constexpr auto kSlowFile = std::chrono::microseconds(400);
+// Files are slow once this many of a worker's last four waited.
+constexpr int kSlowOfLastFour = 2;
 
-MeasureResult Measure(const WalkedFile& file) {
-  if (file.folder) return MeasurePictureAt(file.folder->fd(), file.fileName);
+MeasureResult Measure(const WalkedFile& file, std::size_t firstRead) {
+  if (file.folder) return MeasurePictureAt(file.folder->fd(), file.fileName, firstRead);
   return MeasurePicture(file.path);
 }
 
 }  // namespace
 
 MeasurePool::MeasurePool(unsigned maxThreads, unsigned startThreads,
-                         const std::atomic<bool>* cancel)
-    : cancel_(cancel), maxThreads_(std::max(1u, maxThreads)), ring_(kWindow) {
+                         const std::atomic<bool>* cancel, Measurer measure)
+    : cancel_(cancel),
+      measure_(measure ? std::move(measure) : Measurer(Measure)),
+      maxThreads_(std::max(1u, maxThreads)),
+      ring_(kWindow) {
   submitted_.reserve(kSubmitBatch);
   workers_.reserve(maxThreads_);
   std::lock_guard<std::mutex> lock(mutex_);
@@ -106,6 +118,7 @@ void MeasurePool::HandOnReady(std::unique_lock<std::mutex>& lock,
 }
 
 void MeasurePool::WorkerLoop() {
+  unsigned lastFour = 0;  // one bit per file this worker measured: it waited
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     ++idle_;
@@ -116,6 +129,8 @@ void MeasurePool::WorkerLoop() {
     std::size_t count = 1;
     const void* folder = nullptr;
     const bool spreadPick = spread_;
+    // Until files are slow, a small first read: less to copy from the cache.
+    const std::size_t firstRead = spreadPick ? kMeasureFirstRead : kMeasureSmallFirstRead;
     if (spreadPick) {
       first = PickSpread();
       Slot& picked = At(first);
@@ -133,18 +148,26 @@ void MeasurePool::WorkerLoop() {
     lock.unlock();
 
     // The taken slots belong to this worker until marked done.
-    bool slow = false;
+    bool grown = false;
+    std::uint64_t sleeps = ThreadSleepCount();  // after waiting for work
     for (std::size_t i = first; i < first + count; ++i) {
       Slot& slot = At(i);
       if (cancel_ && cancel_->load(std::memory_order_relaxed)) continue;
       const auto start = std::chrono::steady_clock::now();
       try {
-        slot.result = Measure(slot.file);
+        slot.result = measure_(slot.file, firstRead);
       } catch (...) {
         slot.result = MeasureResult{};  // out of memory while reading one file: skipped
       }
-      if (!slow && std::chrono::steady_clock::now() - start > kSlowFile) {
-        slow = true;
+      bool waited = false;
+      if (std::chrono::steady_clock::now() - start > kSlowFile) {
+        const std::uint64_t now = ThreadSleepCount();
+        waited = now != sleeps;
+        sleeps = now;
+      }
+      lastFour = (lastFour << 1 | (waited ? 1u : 0u)) & 0xFu;
+      if (waited && !grown && std::popcount(lastFour) >= kSlowOfLastFour) {
+        grown = true;
         // More requests in flight at once, not only after this run.
         std::lock_guard<std::mutex> grow(mutex_);
         spread_ = true;  // files from here on are taken one by one (PickSpread)

@@ -6,11 +6,15 @@
 // The workers block in open and read, so their number is the number of
 // requests in flight, not the number of cores: it starts at the cores and
 // grows up to the limit while files take long to measure (a network folder, a
-// USB stick), where each request is a round trip. Files are taken and results
+// USB stick), where each request is a round trip. A file is slow when its
+// worker slept while measuring it: on a busy machine a preempted worker is
+// late too, but more threads would not help it. Files are taken and results
 // handed back in small batches, so threads rarely wake each other per file.
-// Once files are slow, each worker takes one file at a time from the folder
-// with the fewest files in flight: some shares look names up in one folder one
-// at a time, so requests spread over folders overlap where one folder's wait.
+// While files are fast, each is opened with a small first read (less to copy
+// from the cache). Once files are slow, each is opened with a large one (fewer
+// round trips), and each worker takes one file at a time from the folder with
+// the fewest files in flight: some shares look names up in one folder one at
+// a time, so requests spread over folders overlap where one folder's wait.
 
 #include <atomic>
 #include <condition_variable>
@@ -30,10 +34,14 @@ class MeasurePool {
   // Called on the queuing thread, in queue order. After a cancel, files still
   // waiting are not measured (result.ok false, error NotAPicture).
   using ResultCallback = std::function<void(WalkedFile&& file, const MeasureResult& result)>;
+  // Measures one file with a first read of firstRead bytes (MeasurePictureAt).
+  using Measurer = std::function<MeasureResult(const WalkedFile& file, std::size_t firstRead)>;
 
   // maxThreads: the most files measured at once; startThreads of them run from
   // the start. cancel, when set, makes the workers skip the files still waiting.
-  MeasurePool(unsigned maxThreads, unsigned startThreads, const std::atomic<bool>* cancel);
+  // measure, when set, stands in for measuring the files (tests).
+  MeasurePool(unsigned maxThreads, unsigned startThreads, const std::atomic<bool>* cancel,
+              Measurer measure = nullptr);
   ~MeasurePool();
   MeasurePool(const MeasurePool&) = delete;
   MeasurePool& operator=(const MeasurePool&) = delete;
@@ -70,6 +78,7 @@ class MeasurePool {
   unsigned& InFlight(const void* folder);
 
   const std::atomic<bool>* cancel_;
+  const Measurer measure_;
   const unsigned maxThreads_;
   std::vector<Slot> ring_;
   std::vector<WalkedFile> submitted_;  // queued by the walk, not yet in the ring

@@ -1,5 +1,6 @@
 #include "core/measure/measure_picture.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <cerrno>
 #include <unistd.h>
@@ -296,6 +297,54 @@ TEST(MeasurePictureTest, OnlyRegularFilesAreOpened) {
   EXPECT_FALSE(MeasurePicture(dir / "pipe_link.png", info));
 #endif
 }
+
+#ifndef _WIN32
+// The first read's size (small from a local cache, large on a network folder)
+// changes only how a file is read: headers that end inside the small block, and
+// those that reach past it (EXIF with its thumbnail, colour profiles, a TIFF
+// directory after the pixels, big Photoshop resources), measure the same.
+TEST(MeasurePictureTest, FirstReadSizeNeverChangesTheResult) {
+  using namespace test;
+  TempDir dir;
+  std::vector<Row> rows = GeneralRows();
+  JpegSpec camera;
+  camera.jfif = false;
+  camera.exif = MakeExif({.xRes = 350, .yRes = 350, .unit = 2, .thumbnailBytes = 30000,
+                          .makerNoteBytes = 12000});
+  JpegSpec profile;
+  profile.components = 4;
+  profile.iccBytes = 700000;
+  profile.app13Bytes = 200000;
+  profile.jfif = false;
+  profile.exif = MakeExif({.xRes = 300, .yRes = 300, .unit = 2});
+  rows.push_back({"camera.jpg", MakeJpeg(camera), true});
+  rows.push_back({"profile.jpg", MakeJpeg(profile), true});
+  rows.push_back({"end.tif", MakeTiff({.width = 900, .height = 700, .xRes = 200, .yRes = 200, .unit = 2,
+                                       .directoryAfterPixels = true}), true});
+  rows.push_back({"resources.psd", MakePsd({.xRes = 240, .yRes = 240, .otherResourceBytes = 50000}), true});
+  rows.push_back({"long_text.png", MakePng({.phys = true, .xPpm = 5000, .yPpm = 5000, .textBytes = 40000}), true});
+  for (const Row& row : rows) WriteBytes(dir / row.name, row.bytes);
+  const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const MeasureResult small = MeasurePictureAt(folder, row.name, kMeasureSmallFirstRead);
+    const MeasureResult large = MeasurePictureAt(folder, row.name, kMeasureFirstRead);
+    ASSERT_EQ(small.ok, row.ok);
+    ASSERT_EQ(large.ok, row.ok);
+    if (!row.ok) continue;
+    EXPECT_GT(small.info.pixelWidth, 0);
+    for (auto field : {&PictureInfo::widthCm, &PictureInfo::heightCm, &PictureInfo::areaM2,
+                       &PictureInfo::pixelWidth, &PictureInfo::pixelHeight,
+                       &PictureInfo::resolution}) {
+      EXPECT_EQ(small.info.*field, large.info.*field);
+    }
+  }
+  ::close(folder);
+  // The cases reach past the small first read.
+  EXPECT_GT(rows[rows.size() - 5].bytes.size(), 4 * kMeasureSmallFirstRead);
+}
+#endif
 
 // A failure says why, so that callers need not look at the file again.
 TEST(MeasurePictureTest, FailuresCarryTheirReason) {
