@@ -1,6 +1,7 @@
 #pragma once
 // tabulon-cli scan --format pdf: the printed pages of the table, drawn as the
-// print preview draws them, on Qt's offscreen platform (no display needed).
+// print preview draws them, on Qt's offscreen platform (no display needed), by
+// the PDF writer module (pdf_writer_module.h).
 
 #include <string>
 

@@ -39,10 +39,11 @@ class ScanPdfTest : public testing::Test {
     pdf_ = (dir_ / "out.pdf").string();
   }
 
-  test::ProcessResult Scan(std::vector<std::string> args) {
+  test::ProcessResult Scan(std::vector<std::string> args,
+                           const std::string& program = TABULON_CLI_PATH) {
     // No display: the command must not need one.
     std::vector<std::string> argv = {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
-                                     "TABULON_CONFIG_DIR=" + config_, TABULON_CLI_PATH, "scan"};
+                                     "TABULON_CONFIG_DIR=" + config_, program, "scan"};
     argv.insert(argv.end(), args.begin(), args.end());
     return RunProcess(argv);
   }
@@ -111,6 +112,22 @@ TEST_F(ScanPdfTest, UsageAndWriteFailures) {
   auto r = Scan({"--format", "pdf", "--output", (dir_ / "no/such/dir/out.pdf").string(), root_});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("out.pdf"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(pdf_));
+}
+
+// The PDF writer is a module beside the program, loaded only for PDF output: a
+// copy of the program without it still scans, and says why it writes no PDF.
+TEST_F(ScanPdfTest, WithoutTheWriterModuleOnlyPdfOutputFails) {
+  const fs::path alone = dir_ / "alone" / "bin" / "tabulon-cli";
+  fs::create_directories(alone.parent_path());
+  fs::copy_file(TABULON_CLI_PATH, alone);
+  auto json = Scan({"--format", "json", root_}, alone.string());
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_NE(json.out.find("IMG_3.jpg"), std::string::npos);
+  auto pdf = Scan({"--format", "pdf", "--output", pdf_, root_}, alone.string());
+  EXPECT_EQ(pdf.status, 1);
+  EXPECT_NE(pdf.err.find("PDF output is not available"), std::string::npos) << pdf.err;
+  EXPECT_NE(pdf.err.find("tabulon-pdf-writer.so"), std::string::npos) << pdf.err;
   EXPECT_FALSE(fs::exists(pdf_));
 }
 

@@ -139,7 +139,10 @@ void ProfileDocument::Set(std::string_view section, std::string_view key,
     return;
   }
   Line header;
-  header.text = "[" + std::string(section) + "]";
+  header.text.reserve(section.size() + 2);
+  header.text += '[';
+  header.text += section;
+  header.text += ']';
   for (char& c : header.text)
     if (c == '\r' || c == '\n') c = ' ';
   header.set = true;

@@ -1,4 +1,6 @@
-#include "cli/print_pdf.h"
+// The PDF writer module (tabulon-pdf-writer.so): the printed pages of the
+// table, drawn as the print preview draws them, on Qt's offscreen platform.
+#include "cli/pdf_writer_module.h"
 
 #include <QGuiApplication>
 
@@ -10,9 +12,10 @@
 #include "qtprint/font_faces.h"
 
 namespace tabulon::cli {
+namespace {
 
-int WriteScanPdf(const ExportTable& table, const MainSettings& settings, const PdfPage& page,
-                 const std::string& output) {
+int WritePdf(const ExportTable& table, const MainSettings& settings, const PdfPage& page,
+             const std::string& output) {
   // Fonts and the PDF writer need a QGuiApplication; the offscreen platform
   // needs no display, whatever QT_QPA_PLATFORM says.
   static int argc = 3;
@@ -32,4 +35,17 @@ int WriteScanPdf(const ExportTable& table, const MainSettings& settings, const P
   return kExitOk;
 }
 
+}  // namespace
 }  // namespace tabulon::cli
+
+extern "C" __attribute__((visibility("default"))) int tabulon_write_scan_pdf(
+    const tabulon::cli::PdfWriterJob* job) {
+  using namespace tabulon::cli;
+  if (!job || job->abi != kPdfWriterAbi || !job->table || !job->settings || !job->page ||
+      !job->output) {
+    std::fprintf(stderr, "tabulon-cli: %s belongs to another build of tabulon-cli\n",
+                 kPdfWriterModuleName);
+    return kExitUsage;
+  }
+  return WritePdf(*job->table, *job->settings, *job->page, *job->output);
+}
