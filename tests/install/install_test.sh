@@ -61,6 +61,11 @@ mv "$desktop" "$tmp/entry"
 mv "$tmp/entry" "$desktop"
 rm "$prefix/bin/Config.dat"
 
+# The installed tabulon-cli finds its PDF writer module in lib/tabulon/.
+"$prefix/bin/tabulon-cli" scan --format pdf --output "$tmp/empty.pdf" "$tmp/empty" 2>"$tmp/pdf.err" ||
+  { cat "$tmp/pdf.err"; fail "installed tabulon-cli wrote no PDF"; }
+head -c 5 "$tmp/empty.pdf" | grep -q '%PDF-' || fail "installed tabulon-cli wrote no PDF"
+
 # The installed window program picks the user's folder too (it creates it at start).
 if [ -x "$build/bin/tabulon" ]; then
   rm -rf "$tmp/config/tabulon"
