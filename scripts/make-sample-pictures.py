@@ -7,7 +7,7 @@ from pathlib import Path
 
 from PIL import Image, ImageDraw
 
-SPECS = [
+SAMPLES = [
     ("IMG_2.jpg", (3000, 4500), 300), ("IMG_10.jpg", (3000, 4500), 300),
     ("海报_A2.jpg", (4961, 7016), 300), ("证件照.jpg", (390, 567), 300),
     ("IMG_11.jpg", (1200, 1800), 72), ("全家福.png", (7200, 4800), 240),
@@ -19,7 +19,7 @@ SPECS = [
 def main() -> None:
     base = Path(sys.argv[1])
     random.seed(3)
-    for name, (w, h), dpi in SPECS:
+    for name, (w, h), dpi in SAMPLES:
         path = base / name
         path.parent.mkdir(parents=True, exist_ok=True)
         im = Image.new("RGB", (w // 10, h // 10), tuple(random.randint(60, 220) for _ in range(3)))

@@ -24,7 +24,7 @@ std::uint32_t Next() {
 int Pick(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<std::uint32_t>(hi - lo + 1)); }
 
 std::string CameraExif(bool centimetres) {
-  ExifSpec e;
+  ExifLayout e;
   e.xRes = e.yRes = centimetres ? 118.11 : Pick(0, 1) ? 300 : 240;
   e.unit = centimetres ? 3 : 2;
   e.ifd1XRes = e.ifd1YRes = 72;
@@ -36,7 +36,7 @@ std::string CameraExif(bool centimetres) {
 }
 
 std::string Picture(int kind) {
-  JpegSpec j;
+  JpegLayout j;
   j.width = 32;
   j.height = 24;
   j.claimedWidth = Pick(0, 1) ? 6000 : 4000;

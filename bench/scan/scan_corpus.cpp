@@ -21,12 +21,12 @@ namespace {
 const std::string& PictureBytes(int kind) {
   static const std::string kinds[] = {
       [] {
-        test::ExifSpec exif;
+        test::ExifLayout exif;
         exif.xRes = exif.yRes = 300;
         exif.unit = 2;
         exif.thumbnailBytes = 6000;
         exif.makerNoteBytes = 20000;
-        test::JpegSpec layout;
+        test::JpegLayout layout;
         layout.width = 16;
         layout.height = 16;
         layout.jfif = false;
@@ -38,7 +38,7 @@ const std::string& PictureBytes(int kind) {
         return test::MakeJpeg(layout);
       }(),
       [] {
-        test::JpegSpec layout;
+        test::JpegLayout layout;
         layout.width = 16;
         layout.height = 16;
         layout.xDensity = layout.yDensity = 254;

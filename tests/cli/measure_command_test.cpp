@@ -40,7 +40,7 @@ std::string TsvText(const std::string& text) {
 class MeasureCommandTest : public testing::Test {
  protected:
   void SetUp() override {
-    test::JpegSpec layout;
+    test::JpegLayout layout;
     layout.width = layout.height = 16;
     layout.xDensity = layout.yDensity = 300;
     layout.claimedWidth = 3000;

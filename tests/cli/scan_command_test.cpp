@@ -43,7 +43,7 @@ class ScanCommandTest : public testing::Test {
   void SetUp() override {
     root_ = PathText(dir_ / "order1");
     fs::create_directories(root_ + "/small");
-    test::JpegSpec jpeg;
+    test::JpegLayout jpeg;
     jpeg.width = jpeg.height = 16;
     jpeg.xDensity = jpeg.yDensity = 300;
     jpeg.claimedWidth = 3000;

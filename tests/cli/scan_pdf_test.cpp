@@ -27,7 +27,7 @@ class ScanPdfTest : public testing::Test {
     root_ = (dir_ / "order").string();
     fs::create_directories(root_);
     for (int i = 1; i <= 3; ++i) {
-      test::JpegSpec jpeg;
+      test::JpegLayout jpeg;
       jpeg.width = jpeg.height = 16;
       jpeg.xDensity = jpeg.yDensity = 300;
       jpeg.claimedWidth = 3000;

@@ -273,7 +273,7 @@ class MainWindowTest : public QObject {
   // deleted one leaves the pane empty.
   void previewRefusesBombsAndFollowsTheFile() {
     test::TempDir dir;
-    test::PngSpec bomb;
+    test::PngLayout bomb;
     bomb.width = bomb.height = 70000;
     bomb.idatBytes = 4096;
     test::WriteBytes(dir / "bomb.png", test::MakePng(bomb));

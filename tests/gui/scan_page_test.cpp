@@ -53,7 +53,7 @@ QString Q(const std::string& bytes) { return QString::fromStdString(bytes); }
 std::string MakeOrderTree(const fs::path& parent) {
   const std::string root = (parent / "order1").string();
   fs::create_directories(root + "/small");
-  test::JpegSpec jpeg;
+  test::JpegLayout jpeg;
   jpeg.width = 30;
   jpeg.height = 20;
   jpeg.xDensity = jpeg.yDensity = 300;

@@ -152,7 +152,7 @@ std::string StoredZlib(const std::string& raw) {
 
 }  // namespace
 
-std::string MakeExif(const ExifSpec& layout) {
+std::string MakeExif(const ExifLayout& layout) {
   bool be = layout.bigEndian;
   std::string out = be ? std::string("MM\0*", 4) : std::string("II*\0", 4);
   Put32(out, 8, be);
@@ -190,7 +190,7 @@ std::string MakeExif(const ExifSpec& layout) {
   return out;
 }
 
-std::string MakeJpeg(const JpegSpec& layout) {
+std::string MakeJpeg(const JpegLayout& layout) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -264,7 +264,7 @@ std::string MakeJpeg(const JpegSpec& layout) {
   return out;
 }
 
-std::string MakePng(const PngSpec& layout) {
+std::string MakePng(const PngLayout& layout) {
   std::string out = "\x89PNG\r\n\x1A\n";
   std::string ihdr;
   PutBe32(ihdr, layout.width);
@@ -296,7 +296,7 @@ std::string MakePng(const PngSpec& layout) {
   return out;
 }
 
-std::string MakeBmp(const BmpSpec& layout) {
+std::string MakeBmp(const BmpLayout& layout) {
   std::string info;
   PutLe32(info, layout.infoSize);
   std::size_t rowBytes;
@@ -339,7 +339,7 @@ std::string MakeGif(std::uint16_t width, std::uint16_t height) {
   return out;
 }
 
-std::string MakeTiff(const TiffSpec& layout) {
+std::string MakeTiff(const TiffLayout& layout) {
   bool be = layout.bigEndian;
   bool bilevel = layout.bitsPerSample == 1;
   std::size_t realBytes = bilevel ? (layout.width + 7) / 8 * layout.height
@@ -385,7 +385,7 @@ std::string MakeTiff(const TiffSpec& layout) {
   return out;
 }
 
-std::string MakePsd(const PsdSpec& layout) {
+std::string MakePsd(const PsdLayout& layout) {
   std::string out = "8BPS";
   PutBe16(out, 1);
   out += std::string(6, '\0');

@@ -11,7 +11,7 @@ namespace tabulon::test {
 // A TIFF-structured EXIF block (without the "Exif\0\0" prefix). Resolutions of 0
 // are left out; unit 0 leaves out ResolutionUnit. IFD1 with a thumbnail is added
 // when thumbnailBytes > 0.
-struct ExifSpec {
+struct ExifLayout {
   double xRes = 0, yRes = 0;
   int unit = 0;
   double ifd1XRes = 0, ifd1YRes = 0;
@@ -21,9 +21,9 @@ struct ExifSpec {
   std::size_t makerNoteBytes = 0;  // filler entry, to make camera-sized blocks
   std::size_t makeBytes = 6;        // length of the Make text, stored before the resolutions
 };
-std::string MakeExif(const ExifSpec& layout);
+std::string MakeExif(const ExifLayout& layout);
 
-struct JpegSpec {
+struct JpegLayout {
   int width = 64, height = 48;
   int components = 3;       // 1 grey, 3 colour, 4 CMYK
   bool progressive = false;
@@ -38,9 +38,9 @@ struct JpegSpec {
   int claimedWidth = 0, claimedHeight = 0;
   std::size_t padScanTo = 0;
 };
-std::string MakeJpeg(const JpegSpec& layout);
+std::string MakeJpeg(const JpegLayout& layout);
 
-struct PngSpec {
+struct PngLayout {
   std::uint32_t width = 40, height = 30;
   bool phys = false;
   std::uint32_t xPpm = 0, yPpm = 0;
@@ -48,18 +48,18 @@ struct PngSpec {
   std::size_t textBytes = 0;  // a tEXt chunk before IDAT
   std::size_t idatBytes = 0;  // 0: real pixels (small pictures only); else filler
 };
-std::string MakePng(const PngSpec& layout);
+std::string MakePng(const PngLayout& layout);
 
-struct BmpSpec {
+struct BmpLayout {
   std::int32_t width = 40, height = 30;
   std::uint32_t infoSize = 40;  // 12 = OS/2 core header
   std::int32_t xPpm = 0, yPpm = 0;
 };
-std::string MakeBmp(const BmpSpec& layout);
+std::string MakeBmp(const BmpLayout& layout);
 
 std::string MakeGif(std::uint16_t width, std::uint16_t height);
 
-struct TiffSpec {
+struct TiffLayout {
   std::uint32_t width = 40, height = 30;
   double xRes = 0, yRes = 0;  // 0: tag left out
   int unit = 0;               // 0: tag left out; 1 none, 2 inch, 3 centimetre
@@ -68,14 +68,14 @@ struct TiffSpec {
   bool bigEndian = false;
   std::size_t pixelBytes = 0;  // 0: the real size of the pixel data
 };
-std::string MakeTiff(const TiffSpec& layout);
+std::string MakeTiff(const TiffLayout& layout);
 
-struct PsdSpec {
+struct PsdLayout {
   std::uint32_t width = 40, height = 30;
   double xRes = 0, yRes = 0;  // 0: no resolution resource
   std::size_t otherResourceBytes = 0;  // a resource before the resolution one
 };
-std::string MakePsd(const PsdSpec& layout);
+std::string MakePsd(const PsdLayout& layout);
 
 // A lossless WebP; with an EXIF block it becomes an extended (VP8X) file.
 std::string MakeWebp(int width, int height, const std::string& exif = {});

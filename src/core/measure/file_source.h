@@ -12,15 +12,16 @@
 #include <string_view>
 #include <vector>
 
+#include "core/measure/measure_picture.h"
 #include "core/text/regular_file.h"
 
 namespace tabulon {
 
 class FileSource {
  public:
-  // Large enough for the usual header (a JPEG's EXIF block and thumbnail come
-  // before its frame header): on a network folder each further read is a round trip.
-  static constexpr std::size_t kFirstBlock = 65536;
+  // The default first block: large enough for the usual header (a JPEG's EXIF
+  // block and thumbnail come before its frame header).
+  static constexpr std::size_t kFirstBlock = kMeasureFirstRead;
   static constexpr std::uint64_t kReadBudget = 4u << 20;
 
   FileSource() = default;

@@ -12,9 +12,6 @@
 #include "core/measure/jpeg_header_reader.h"
 
 namespace tabulon {
-
-static_assert(kMeasureFirstRead == FileSource::kFirstBlock);
-
 namespace {
 
 constexpr double kColorDepth = 24.0;

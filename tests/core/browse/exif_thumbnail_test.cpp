@@ -11,11 +11,11 @@ namespace tabulon {
 namespace {
 
 TEST(ExifThumbnailFromJpeg, FindsTheThumbnailAndNothingOutsideTheBytes) {
-  test::JpegSpec spec;
-  spec.width = 60;
-  spec.height = 40;
-  const std::string main = test::MakeJpeg(spec);
-  const std::string thumbnail = test::MakeJpeg(test::JpegSpec{});
+  test::JpegLayout layout;
+  layout.width = 60;
+  layout.height = 40;
+  const std::string main = test::MakeJpeg(layout);
+  const std::string thumbnail = test::MakeJpeg(test::JpegLayout{});
   const std::string file = test::WithApp1(main, test::ExifWithThumbnail(thumbnail));
   EXPECT_EQ(ExifThumbnailFromJpeg(file), thumbnail);
 

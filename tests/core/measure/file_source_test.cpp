@@ -63,7 +63,7 @@ TEST(FileSourceTest, ReadsRangesAndRefusesWhatLiesOutside) {
 TEST(FileSourceTest, HeadersAreReadWithoutTheFile) {
   using namespace test;
   TempDir dir;
-  JpegSpec icc;
+  JpegLayout icc;
   icc.iccBytes = 400000;
   icc.app13Bytes = 300000;
   icc.jfif = false;
@@ -106,7 +106,7 @@ TEST(FileSourceTest, HeadersAreReadWithoutTheFile) {
 TEST(FileSourceTest, DamagedGiantFilesAreReadOnlyUpToTheBudget) {
   using namespace test;
   TempDir dir;
-  JpegSpec jpeg;
+  JpegLayout jpeg;
   jpeg.width = 20;
   jpeg.height = 20;
   const std::string jpegStart = MakeJpeg(jpeg).substr(0, 20);

@@ -25,7 +25,7 @@ using test::WriteBytes;
 
 // A big picture's header without encoding a big picture.
 std::string BigJpeg(int width, int height, int unit, int density) {
-  test::JpegSpec layout;
+  test::JpegLayout layout;
   layout.width = 16;
   layout.height = 16;
   layout.densityUnit = unit;
@@ -61,10 +61,10 @@ TEST(MeasurePictureTest, WorkedValues) {
   EXPECT_EQ(info.resolution, 118);
 
   // Only EXIF, no JFIF: libjpeg's densities are 1, the general reader decides.
-  test::ExifSpec exif;
+  test::ExifLayout exif;
   exif.xRes = exif.yRes = 200;
   exif.unit = 2;
-  test::JpegSpec layout;
+  test::JpegLayout layout;
   layout.jfif = false;
   layout.exif = test::MakeExif(exif);
   WriteBytes(dir / "exif.jpg", test::MakeJpeg(layout));
@@ -118,7 +118,7 @@ TEST(MeasurePictureTest, JfifOnlyTakesPrecedenceWithBothDensitiesAboveOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::JpegSpec layout;
+    test::JpegLayout layout;
     layout.densityUnit = c.unit;
     layout.xDensity = c.x;
     layout.yDensity = c.y;
@@ -139,25 +139,25 @@ std::vector<Row> GeneralRows() {
   using namespace test;
   std::vector<Row> rows;
   auto jfif = [](int unit, int x, int y, const std::string& exif = {}) {
-    JpegSpec s;
+    JpegLayout s;
     s.densityUnit = unit;
     s.xDensity = x;
     s.yDensity = y;
     s.exif = exif;
     return MakeJpeg(s);
   };
-  auto exifOnly = [](const ExifSpec& e) {
-    JpegSpec s;
+  auto exifOnly = [](const ExifLayout& e) {
+    JpegLayout s;
     s.jfif = false;
     s.exif = MakeExif(e);
     return MakeJpeg(s);
   };
-  ExifSpec inch{.xRes = 240, .yRes = 180, .unit = 2};
-  ExifSpec cm{.xRes = 118.11, .yRes = 118.11, .unit = 3};
-  ExifSpec noUnit{.xRes = 200, .yRes = 200};
-  ExifSpec ifd1Only{.ifd1XRes = 72, .ifd1YRes = 72, .ifd1Unit = 2, .thumbnailBytes = 500};
-  ExifSpec bigEndian{.xRes = 350, .yRes = 350, .unit = 2, .bigEndian = true};
-  ExifSpec withThumb{.xRes = 300, .yRes = 300, .unit = 2, .ifd1XRes = 72, .ifd1YRes = 72,
+  ExifLayout inch{.xRes = 240, .yRes = 180, .unit = 2};
+  ExifLayout cm{.xRes = 118.11, .yRes = 118.11, .unit = 3};
+  ExifLayout noUnit{.xRes = 200, .yRes = 200};
+  ExifLayout ifd1Only{.ifd1XRes = 72, .ifd1YRes = 72, .ifd1Unit = 2, .thumbnailBytes = 500};
+  ExifLayout bigEndian{.xRes = 350, .yRes = 350, .unit = 2, .bigEndian = true};
+  ExifLayout withThumb{.xRes = 300, .yRes = 300, .unit = 2, .ifd1XRes = 72, .ifd1YRes = 72,
                      .thumbnailBytes = 3000};
   // JPEG content under a non-JPEG name goes to the general reader at once.
   rows.push_back({"jfif_unit0.dat", jfif(0, 72, 72), true, 64, 48, 96, 96});
@@ -174,9 +174,9 @@ std::vector<Row> GeneralRows() {
   rows.push_back({"exif_big_endian.jpg", exifOnly(bigEndian), true, 64, 48, 350, 350});
   rows.push_back({"exif_thumb.jpg", exifOnly(withThumb), true, 64, 48, 300, 300});
   // IFD0's values lie beyond the part of the block read first.
-  ExifSpec far{.xRes = 300, .yRes = 150, .unit = 3, .thumbnailBytes = 9000, .makeBytes = 9000};
+  ExifLayout far{.xRes = 300, .yRes = 150, .unit = 3, .thumbnailBytes = 9000, .makeBytes = 9000};
   rows.push_back({"exif_values_far.jpg", exifOnly(far), true, 64, 48, 300 * 2.54, 150 * 2.54});
-  ExifSpec farUnit = far;
+  ExifLayout farUnit = far;
   farUnit.makeBytes = 6;
   farUnit.makerNoteBytes = 300;
   rows.push_back({"exif_camera.jpg", exifOnly(farUnit), true, 64, 48, 300 * 2.54, 150 * 2.54});
@@ -307,11 +307,11 @@ TEST(MeasurePictureTest, FirstReadSizeNeverChangesTheResult) {
   using namespace test;
   TempDir dir;
   std::vector<Row> rows = GeneralRows();
-  JpegSpec camera;
+  JpegLayout camera;
   camera.jfif = false;
   camera.exif = MakeExif({.xRes = 350, .yRes = 350, .unit = 2, .thumbnailBytes = 30000,
                           .makerNoteBytes = 12000});
-  JpegSpec profile;
+  JpegLayout profile;
   profile.components = 4;
   profile.iccBytes = 700000;
   profile.app13Bytes = 200000;

@@ -91,7 +91,7 @@ class OrderTree : public ::testing::Test {
     fs::create_directories(root_ + "/small");
     fs::create_directories(root_ + "/Small2");
     WriteBytes(root_ + "/IMG_10.png", test::MakePng({.width = 10, .height = 11}));
-    test::JpegSpec jpeg;
+    test::JpegLayout jpeg;
     jpeg.width = 20;
     jpeg.height = 21;
     jpeg.xDensity = jpeg.yDensity = 300;
