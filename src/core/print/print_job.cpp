@@ -71,14 +71,14 @@ int PrintJob::LayOutPages(PrintCanvas& canvas, int paperWidth, int paperHeight) 
   // Measured once; the measured height stays for the job's later layouts.
   if (m_headerRowHeight == kAutoRowHeight)
     m_headerRowHeight = std::max(canvas.TextHeight(m_headerFont, kRowHeightSample), 0) + 2 * kCellInset;
-  if (m_bodyRowHeight == kAutoRowHeight) m_bodyRowHeight = m_headerRowHeight;
 
-  // A height of 0 or below, or one taller than a page's table, cannot be
-  // paginated: it is corrected to 1, or to the height that leaves one row.
+  // A height outside the settings' range is the default; -1 is the header row's.
+  int body = CorrectPrintRowHeight(m_bodyRowHeight);
+  if (body == kAutoRowHeight) body = m_headerRowHeight;
+  // A row taller than a page's table (a very small paper) still prints one row a page.
   const int tableSpace = std::min(m_geometry.firstTable.height(), m_geometry.laterTable.height()) -
                          m_headerRowHeight;
-  m_usedBodyRowHeight = std::max(CorrectPrintRowHeight(m_bodyRowHeight), 1);
-  m_usedBodyRowHeight = std::max(std::min(m_usedBodyRowHeight, tableSpace), 1);
+  m_usedBodyRowHeight = std::max(std::min(body, tableSpace), 1);
 
   m_pages = Paginate(m_grid.rowCount(), m_geometry.firstTable.height(), m_geometry.laterTable.height(),
                      m_headerRowHeight, m_usedBodyRowHeight);

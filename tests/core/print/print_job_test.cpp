@@ -102,11 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
         // -1: the body row is as high as the measured header row (57):
         // (2420 - 57) / 57 = 41, (2520 - 57) / 57 = 43.
         PaginationCase{"measured_row_height", 100, -1, 3, {41, 43, 17}},
-        // 0 and below -1 are corrected to 1: (2420 - 57) rows on page 1.
-        PaginationCase{"zero_row_height", 3000, 0, 2, {2363, 638}},
-        PaginationCase{"negative_row_height", 3000, -7, 2, {2363, 638}},
-        // Taller than a page's table: one row per page.
-        PaginationCase{"row_taller_than_page", 2, 100000, 3, {1, 1, 1}}),
+        // 0, below -1 and above 300 print at the default 55, not 0.1 mm high.
+        PaginationCase{"zero_row_height", 100, 0, 3, {42, 44, 15}},
+        PaginationCase{"negative_row_height", 100, -7, 3, {42, 44, 15}},
+        PaginationCase{"row_taller_than_range", 100, 100000, 3, {42, 44, 15}},
+        // The tallest row of the range: (2420 - 57) / 300 = 7, (2520 - 57) / 300 = 8.
+        PaginationCase{"tallest_row_height", 20, 300, 3, {7, 8, 6}}),
     [](const ::testing::TestParamInfo<PaginationCase>& param) { return std::string(param.param.name); });
 
 TEST(Paginate, DegeneratePagesStillPlaceEveryRow) {
@@ -131,6 +132,12 @@ TEST(PrintJobLayout, LaysOutAgainForAnotherPaper) {
   EXPECT_EQ(job.LayOutPages(canvas, 2970, 4200), 2);
   // The header row is measured once per job.
   EXPECT_EQ(canvas.measured, 1);
+
+  // A paper whose table is lower than one 30 mm row still prints a row a page:
+  // the first table runs from 350 to 600, less the header row of 57.
+  PrintJob tall = BuildPrintJob(Input(2, 300));
+  EXPECT_EQ(tall.LayOutPages(canvas, kA4Width, 800), 3);
+  EXPECT_EQ(tall.bodyRowHeight(), 250 - 57);
 }
 
 TEST(FormatPageLine, FillsPageAndCount) {
