@@ -41,6 +41,12 @@ int main(int argc, char** argv) {
   put("tiff_header", "be_end", MakeTiff({.width = 9, .height = 3, .xRes = 118.5, .yRes = 118.5,
                                          .unit = 3, .bitsPerSample = 1,
                                          .directoryAfterPixels = true, .bigEndian = true}));
+  // Near the checks a damaged directory fails: odd bits and samples, strips that
+  // leave the file, a height of a BigTIFF type.
+  put("tiff_header", "odd_samples", MakeTiff({.width = 5, .height = 2, .bitsPerSample = 12, .samplesPerPixel = 5,
+                                              .nextDirectory = 0x7FFFFFF0}));
+  put("tiff_header", "no_counts", MakeTiff({.width = 1, .height = 3, .bitsPerSample = 16, .samplesPerPixel = 1,
+                                            .stripByteCounts = false, .long8Height = true}));
   put("webp_header", "plain", MakeWebp(4, 3));
   put("webp_header", "exif", MakeWebp(4, 3, exifBe));
   put("psd_header", "res", MakePsd({.width = 4, .height = 3, .xRes = 300, .yRes = 300,

@@ -53,6 +53,12 @@ const PrintJobInput& SharedInput() {
 class NullCanvas : public PrintCanvas {
  public:
   int TextHeight(const PrintFont&, std::string_view) override { return 37; }
+  // A CJK character of 10.5 points is about 3.7 mm wide, others about half that.
+  int TextWidth(const PrintFont& font, std::string_view text) override {
+    int w = 0;
+    for (char c : text) w += static_cast<unsigned char>(c) < 0x80 ? 19 : 12;
+    return w * font.size / 105;
+  }
   void DrawText(const PrintRect&, std::string_view, const PrintFont&, PrintAlign) override { ++texts; }
   void DrawLine(int, int, int, int) override {}
   long texts = 0;

@@ -1,5 +1,6 @@
 // tabulon-cli scan [options] FOLDER: the scan page's table without a window.
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/output_text.h"
 #include "cli/print_pdf.h"
+#include "core/customers/customer_file.h"
 #include "core/export/excel_export.h"
 #include "core/export/export_from_table.h"
 #include "core/export/text_export.h"
@@ -19,9 +21,12 @@
 #include "core/table/result_table.h"
 #include "core/text/atomic_file.h"
 #include "core/text/number_text.h"
+#include "core/text/path_text.h"
 
 namespace tabulon::cli {
 namespace {
+
+const char kDefaultUnitPrice[] = "50.00";
 
 const char kUsage[] =
     "Usage: tabulon-cli scan [--subfolders] [--price TEXT] [--unit cm|m|inch]\n"
@@ -30,6 +35,10 @@ const char kUsage[] =
     "         [--paper A4|A3|A5|Letter] [--landscape] [--jobs N] FOLDER\n"
     "Scans FOLDER as the scan page does and writes the table. Settings not given\n"
     "come from Config.dat; the unit price is 50.00 unless given.\n"
+    "--customer NAME: prices every row at that customer's unit price from the\n"
+    "customer list (CustomInfo.dat) and names the customer in the txt, xlsx and\n"
+    "pdf outputs; with --price, that price wins and NAME is only the label, so it\n"
+    "need not be in the list.\n"
     "table: the 13 shown columns tab-separated with a title line and a totals line\n"
     "(bytes that are not UTF-8 as \\xHH); json: {\"columns\", \"rows\" (15 texts\n"
     "each), \"totals\"} with such bytes as \\udcHH (surrogateescape);\n"
@@ -50,7 +59,7 @@ enum class Format { Table, Json, Text, Workbook, Pdf };
 struct Options {
   std::string folder;
   bool subfolders = false;
-  std::string price = "50.00";
+  std::optional<std::string> price;
   std::optional<DisplayUnit> unit;
   std::optional<int> areaDecimals, amountDecimals;
   std::optional<MergeMode> merge;
@@ -99,7 +108,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
     } else if (options && a == "--subfolders") {
       o.subfolders = true;
     } else if (options && a == "--price") {
-      if (!value(o.price)) return UsageError("--price needs a value");
+      if (!value(v)) return UsageError("--price needs a value");
+      o.price = v;
     } else if (options && a == "--unit") {
       if (!value(v)) return UsageError("--unit needs a value");
       if (v == "cm") o.unit = DisplayUnit::Centimetre;
@@ -209,6 +219,34 @@ std::string JsonText(const ResultTable& table, const ScanResult& scan) {
   return out;
 }
 
+// The unit price text: --price, else the customer's price from the list, as
+// choosing the customer in the window puts it into the unit price box, else the
+// default. Returns an exit status when the command ends here.
+std::optional<int> ChoosePrice(const Options& o, std::string& price) {
+  if (o.price) {
+    price = *o.price;
+    return std::nullopt;
+  }
+  price = kDefaultUnitPrice;
+  if (o.customer.empty()) return std::nullopt;
+  const std::filesystem::path file = SettingsDir(ExecutableDir()) / kCustomerFileName;
+  std::vector<CustomerRecord> customers;
+  if (Status read = LoadCustomerFile(file, customers); !read) {
+    std::fprintf(stderr, "tabulon-cli scan: %s\n", EscapeTsvField(read.message).c_str());
+    return kExitSomeFailed;
+  }
+  for (const CustomerRecord& c : customers) {
+    if (c.name != o.customer) continue;
+    price = c.price;
+    return std::nullopt;
+  }
+  std::fprintf(stderr,
+               "tabulon-cli scan: customer '%s' is not in the customer list %s; "
+               "give --price to print the name with a price of your own\n",
+               EscapeTsvField(o.customer).c_str(), EscapeTsvField(PathText(file)).c_str());
+  return kExitUsage;
+}
+
 }  // namespace
 
 int RunScanCommand(const std::vector<std::string>& args) {
@@ -223,8 +261,10 @@ int RunScanCommand(const std::vector<std::string>& args) {
   ApplyTableSettings(table, settings);
   MergeMode merge = o.merge.value_or(MergeModeOf(settings));
 
+  std::string priceText;
+  if (std::optional<int> status = ChoosePrice(o, priceText)) return *status;
   // The unit price as the scan page takes it from its box.
-  const std::string price = UnitPriceForNewRows(o.price);
+  const std::string price = UnitPriceForNewRows(AsciiNumberText(priceText));
   ScanJob job(ScanParameters{o.folder, o.subfolders, o.jobs});
   ScanResult result = job.Run([&](ScannedPicture&& p) {
     table.AddPictureRow(std::move(p.folderLabel), std::move(p.fileName), std::move(p.folderPath),

@@ -29,11 +29,23 @@ void QtPrintCanvas::Select(const PrintFont& font) {
   m_haveFont = true;
 }
 
+const QFontMetricsF& QtPrintCanvas::Metrics(const PrintFont& font) {
+  if (!m_metrics || !(font == m_measured)) {
+    m_metrics = std::make_unique<QFontMetricsF>(PrintQFont(font));
+    m_measured = font;
+  }
+  return *m_metrics;
+}
+
 int QtPrintCanvas::TextHeight(const PrintFont& font, std::string_view text) {
-  const QFontMetricsF metrics(PrintQFont(font));
-  const QRectF box = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextSingleLine,
+  const QRectF box = Metrics(font).boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextSingleLine,
                                           QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   return static_cast<int>(std::lround(box.height()));
+}
+
+int QtPrintCanvas::TextWidth(const PrintFont& font, std::string_view text) {
+  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  return static_cast<int>(std::ceil(Metrics(font).horizontalAdvance(s)));
 }
 
 void QtPrintCanvas::DrawText(const PrintRect& rect, std::string_view text, const PrintFont& font,

@@ -4,6 +4,9 @@
 // painter would be scaled twice.
 
 #include <QFont>
+#include <QFontMetricsF>
+
+#include <memory>
 
 #include "core/print/print_canvas.h"
 
@@ -19,6 +22,7 @@ class QtPrintCanvas : public PrintCanvas {
   explicit QtPrintCanvas(QPainter& painter) : m_painter(painter) {}
 
   int TextHeight(const PrintFont& font, std::string_view text) override;
+  int TextWidth(const PrintFont& font, std::string_view text) override;
   void DrawText(const PrintRect& rect, std::string_view text, const PrintFont& font,
                 PrintAlign align) override;
   void DrawLine(int x1, int y1, int x2, int y2) override;
@@ -26,7 +30,12 @@ class QtPrintCanvas : public PrintCanvas {
  private:
   void Select(const PrintFont& font);
 
+  const QFontMetricsF& Metrics(const PrintFont& font);
+
   QPainter& m_painter;
+  // The metrics of the font measured last: a table's cells are measured in one or two fonts.
+  std::unique_ptr<QFontMetricsF> m_metrics;
+  PrintFont m_measured;
   PrintFont m_selected;
   bool m_haveFont = false;
 };

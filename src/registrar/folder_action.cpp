@@ -2,20 +2,60 @@
 
 #include "registrar/quoting.h"
 
+#include <string>
+
 namespace tabulon::registrar {
 
-std::string BuildFolderScript(std::string_view program) {
+std::string BuildFolderScript(std::string_view program, std::string_view selection_variable) {
   std::string s = "#!/bin/sh\n";
   s += kOwnerMark;
   s += "\n# Starts Tabulon on the chosen folder (or on the open one when nothing is chosen).\n";
-  // The name arrives relative to the working folder and may begin with "-":
-  // make it absolute, and never let the shell split or expand it.
-  s += "folder=${1:-$PWD}\n";
+  // The list is taken apart by parameter expansion only: nothing in it is ever
+  // run, split or globbed. A name may hold a line feed, so the first entry is
+  // the shortest run of whole lines that names something.
+  s += "nl='\n'\n";
+  s += "paths=${";
+  s += selection_variable;
+  s += "-}\n";
+  s += "folder=\nentry=\nfirst=1\n";
+  s += "while [ -n \"$paths\" ]; do\n";
+  s += "  line=${paths%%\"$nl\"*}\n";
+  s += "  case $paths in\n    *\"$nl\"*) paths=${paths#*\"$nl\"} ;;\n    *) paths= ;;\n  esac\n";
+  s += "  if [ -n \"$first\" ]; then entry=$line; first=; else entry=$entry$nl$line; fi\n";
+  s += "  if [ -e \"$entry\" ]; then folder=$entry; break; fi\n";
+  s += "done\n";
+  // Otherwise the argument, relative to the working folder and possibly
+  // beginning with "-", or the working folder itself.
+  s += "[ -n \"$folder\" ] || folder=${1:-$PWD}\n";
   s += "case $folder in\n  /*) ;;\n  *) folder=$PWD/$folder ;;\nesac\n";
   s += "exec ";
   s += QuoteForShell(program);
   s += " \"$folder\"\n";
   return s;
+}
+
+namespace {
+
+constexpr std::string_view kMadeFoldersPrefix = "# Folders ambrel made for this file: ";
+
+}  // namespace
+
+std::string MadeFoldersLine(int count) {
+  std::string line(kMadeFoldersPrefix);
+  line += std::to_string(count);
+  line += '\n';
+  return line;
+}
+
+int MadeFoldersOf(std::string_view content) {
+  std::size_t at = content.find(kMadeFoldersPrefix);
+  if (at == std::string_view::npos) return 0;
+  int count = 0;
+  for (std::size_t i = at + kMadeFoldersPrefix.size(); i < content.size() && count < 100; ++i) {
+    if (content[i] < '0' || content[i] > '9') break;
+    count = count * 10 + (content[i] - '0');
+  }
+  return count;
 }
 
 namespace {

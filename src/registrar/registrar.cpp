@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <system_error>
@@ -28,17 +29,56 @@ fs::path AbsoluteEnv(const EnvLookup& env, const char* name) {
   return {};
 }
 
+// Every file of ours sits two folders below the data or config folder
+// ("nautilus/scripts", "kio/servicemenus", ...); those two are the ones ambrel
+// may make for it, and remove again.
+constexpr int kOwnFolderDepth = 2;
+
 struct OwnFile {
   fs::path path;
   std::string content;
   fs::perms mode;
 };
 
+// The content of path when it is a regular file carrying our mark.
+bool ReadOurFile(const fs::path& path, std::string& content) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(path, ec))) return false;
+  ReadResult read = ReadWholeFile(path);
+  if (!read || read.value().find(kOwnerMark) == std::string::npos) return false;
+  content = std::move(read).value();
+  return true;
+}
+
+// How many of the folders holding path, innermost first, do not exist yet.
+int MissingFolders(const fs::path& path) {
+  int missing = 0;
+  fs::path dir = path.parent_path();
+  for (; missing < kOwnFolderDepth; dir = dir.parent_path(), ++missing) {
+    std::error_code ec;
+    if (fs::symlink_status(dir, ec).type() != fs::file_type::not_found) break;
+  }
+  return missing;
+}
+
+// Removes up to count folders holding path, innermost first, while they are empty.
+void RemoveEmptyFolders(const fs::path& path, int count) {
+  fs::path dir = path.parent_path();
+  for (int i = 0; i < std::min(count, kOwnFolderDepth); ++i, dir = dir.parent_path()) {
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(dir, ec)) || !fs::is_empty(dir, ec) || ec) return;
+    if (!fs::remove(dir, ec)) return;
+  }
+}
+
 Status WriteOwnFile(const OwnFile& file) {
+  // A rewrite keeps the record of the folders the first write made.
+  std::string previous;
+  const int made = ReadOurFile(file.path, previous) ? MadeFoldersOf(previous) : MissingFolders(file.path);
   std::error_code ec;
   fs::create_directories(file.path.parent_path(), ec);
   if (ec) return Status::Error(file.path.parent_path().string() + ": " + ec.message());
-  if (Status st = WriteFileAtomically(file.path, file.content); !st) return st;
+  if (Status st = WriteFileAtomically(file.path, file.content + MadeFoldersLine(made)); !st) return st;
   fs::permissions(file.path, file.mode, ec);
   if (ec) return Status::Error(file.path.string() + ": " + ec.message());
   return Status::Ok();
@@ -60,6 +100,7 @@ RemoveOutcome RemoveOwnFile(const fs::path& path, std::ostream& err) {
     err << "ambrel: " << path.string() << ": " << (ec ? ec.message() : "not removed") << '\n';
     return RemoveOutcome::Failed;
   }
+  RemoveEmptyFolders(path, MadeFoldersOf(content));
   return RemoveOutcome::Removed;
 }
 
@@ -161,11 +202,11 @@ void Registrar::Add(const std::string& program, std::ostream& err) const {
                                     fs::perms::others_exec;
   constexpr fs::perms kPlain =
       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
-  const std::string script = BuildFolderScript(program);
   const std::string service_menu = BuildServiceMenu(program);
   // Service menus are executable: newer KDE trusts only those.
   const OwnFile files[] = {
-      {paths[0], script, kExecutable},       {paths[1], script, kExecutable},
+      {paths[0], BuildFolderScript(program, kNautilusSelectionVariable), kExecutable},
+      {paths[1], BuildFolderScript(program, kCajaSelectionVariable), kExecutable},
       {paths[2], service_menu, kExecutable}, {paths[3], service_menu, kExecutable},
       {paths[4], BuildNemoAction(program), kPlain},
   };
@@ -173,6 +214,18 @@ void Registrar::Add(const std::string& program, std::ostream& err) const {
     if (Status st = WriteOwnFile(file); !st) err << "ambrel: " << st.message << '\n';
   }
   if (Status st = AddThunarAction(program); !st) err << "ambrel: " << st.message << '\n';
+}
+
+std::string Registrar::StartingUcaDocument() const {
+  for (const fs::path& dir : folders_.configDirs) {
+    fs::path system = dir / "Thunar" / "uca.xml";
+    std::error_code ec;
+    std::string text, problem;
+    UcaLayout layout;
+    if (fs::is_regular_file(system, ec) && ReadUca(system, text, problem) && ScanUcaDocument(text, layout))
+      return text;
+  }
+  return EmptyUcaDocument();
 }
 
 Status Registrar::AddThunarAction(const std::string& program) const {
@@ -184,17 +237,7 @@ Status Registrar::AddThunarAction(const std::string& program) const {
     if (!ReadUca(path, current, problem)) return Status::Error(path.string() + ": " + problem);
   } else {
     // Start from the system's list, so Thunar's default actions stay visible.
-    current = EmptyUcaDocument();
-    for (const fs::path& dir : folders_.configDirs) {
-      fs::path system = dir / "Thunar" / "uca.xml";
-      std::string text, problem;
-      UcaLayout layout;
-      if (fs::is_regular_file(system, ec) && ReadUca(system, text, problem) &&
-          ScanUcaDocument(text, layout)) {
-        current = std::move(text);
-        break;
-      }
-    }
+    current = StartingUcaDocument();
   }
   std::string updated;
   if (!PutUcaAction(current, kActionId, BuildThunarAction(program), updated))
@@ -224,6 +267,16 @@ RemoveOutcome Registrar::RemoveThunarAction(std::ostream& err) const {
       return RemoveOutcome::Failed;
     case UcaRemoval::Removed:
       break;
+  }
+  // What is left is the list Thunar shows when the user has none: the file is
+  // one AddReg started, so it goes, with its folder when nothing else is there.
+  if (path == ThunarFile() && updated == StartingUcaDocument()) {
+    if (!fs::remove(path, ec) || ec) {
+      err << "ambrel: " << path.string() << ": " << (ec ? ec.message() : "not removed") << '\n';
+      return RemoveOutcome::Failed;
+    }
+    RemoveEmptyFolders(path, 1);
+    return RemoveOutcome::Removed;
   }
   if (Status st = WriteFileAtomically(path, updated); !st) {
     err << "ambrel: " << st.message << '\n';

@@ -50,6 +50,9 @@ class Registrar {
   std::filesystem::path ThunarFile() const;
 
  private:
+  // The list Thunar reads when the user has none: the first readable system
+  // list, else an empty one.
+  std::string StartingUcaDocument() const;
   Status AddThunarAction(const std::string& program) const;
   RemoveOutcome RemoveThunarAction(std::ostream& err) const;
 

@@ -59,6 +59,39 @@ std::size_t TagEnd(std::string_view xml, std::size_t open) {
   return std::string_view::npos;
 }
 
+// Offset of the '>' that ends the document type declaration starting at open,
+// skipping its quoted literals and its internal subset ("[...]", whose
+// declarations, comments and processing instructions may hold '>' and ']');
+// npos when it never ends.
+std::size_t DoctypeEnd(std::string_view xml, std::size_t open) {
+  bool subset = false;
+  std::size_t i = open + 2;
+  while (i < xml.size()) {
+    const char c = xml[i];
+    std::string_view rest = xml.substr(i);
+    std::size_t skip_to = std::string_view::npos;
+    if (c == '"' || c == '\'') {
+      skip_to = xml.find(c, i + 1);
+    } else if (subset && rest.starts_with("<!--")) {
+      skip_to = xml.find("-->", i + 4);
+      if (skip_to != std::string_view::npos) skip_to += 2;
+    } else if (subset && rest.starts_with("<?")) {
+      skip_to = xml.find("?>", i + 2);
+      if (skip_to != std::string_view::npos) ++skip_to;
+    } else {
+      if (c == '[' && !subset) subset = true;
+      else if (c == ']' && subset) subset = false;
+      else if (c == '>' && !subset) return i;
+      else if (c == '<' && !subset) return std::string_view::npos;
+      ++i;
+      continue;
+    }
+    if (skip_to == std::string_view::npos) return std::string_view::npos;
+    i = skip_to + 1;
+  }
+  return std::string_view::npos;
+}
+
 std::string_view TagName(std::string_view tag) {
   std::size_t n = 0;
   while (n < tag.size() && !IsBlank(tag[n]) && tag[n] != '/' && tag[n] != '>') ++n;
@@ -101,11 +134,14 @@ bool ScanUcaDocument(std::string_view xml, UcaLayout& layout) {
       std::size_t end = xml.find("?>", lt + 2);
       if (end == std::string_view::npos) return false;
       pos = end + 2;
-    } else if (rest.starts_with("<!")) {
-      // A document type declaration; an internal subset is not expected here.
-      std::size_t end = TagEnd(xml, lt);
-      if (end == std::string_view::npos || !stack.empty()) return false;
+    } else if (rest.starts_with("<!DOCTYPE")) {
+      // Before the root only; the system's list declares its elements in an
+      // internal subset.
+      std::size_t end = DoctypeEnd(xml, lt);
+      if (end == std::string_view::npos || root_seen) return false;
       pos = end + 1;
+    } else if (rest.starts_with("<!")) {
+      return false;
     } else if (rest.starts_with("</")) {
       std::size_t end = TagEnd(xml, lt);
       if (end == std::string_view::npos || stack.empty()) return false;

@@ -241,6 +241,7 @@ namespace {
 // The exports take the columns Config.dat shows, as the window's exports do.
 TEST_F(ScanCommandTest, TextAndWorkbookExports) {
   WriteBytes(config_ + "/Config.dat", "[Setting]\r\nblMoney=0\r\nblFilePath=0\r\n");
+  WriteBytes(config_ + "/CustomInfo.dat", Utf8ToGb18030("王记影楼\r\n30.00\r\n"));
   auto r = Scan({"--format", "txt", "--customer", "王记影楼", root_});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string text = r.out;
@@ -265,6 +266,61 @@ TEST_F(ScanCommandTest, TextAndWorkbookExports) {
   r = Scan({"--format", "xlsx", "--output", (dir_ / "no/such/dir/out.xlsx").string(), root_});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("out.xlsx"), std::string::npos) << r.err;
+}
+
+// --customer prices the rows as choosing the customer in the window does; an
+// explicit --price wins and then any name is a label.
+TEST_F(ScanCommandTest, CustomerPricesTheRows) {
+  WriteBytes(config_ + "/CustomInfo.dat",
+             Utf8ToGb18030("张三\r\n12.50\r\n全角\r\n１２.５\r\n空价\r\n\r\n"));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string unitPrice;  // of every row
+    std::string amount;     // total
+  };
+  const std::vector<Case> cases = {
+      {{}, 0, "50.00", "9.68"},
+      {{"--customer", "张三"}, 0, "12.50", "2.42"},
+      {{"--customer", "全角"}, 0, "12.5", "2.42"},
+      {{"--customer", "空价"}, 0, "", "0.00"},
+      {{"--customer", "张三", "--price", "20"}, 0, "20", "3.88"},
+      {{"--customer", "李四", "--price", "20"}, 0, "20", "3.88"},
+      {{"--customer", "李四"}, 2, "", ""},
+      {{"--customer", "张三 "}, 2, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    std::vector<std::string> args = c.args;
+    args.push_back(root_);
+    auto r = Scan(args);
+    ASSERT_EQ(r.status, c.status) << r.err;
+    if (c.status != 0) {
+      EXPECT_EQ(r.out, "");
+      EXPECT_NE(r.err.find("not in the customer list"), std::string::npos) << r.err;
+      continue;
+    }
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 4u) << r.out;
+    for (std::size_t i = 1; i < 3; ++i) EXPECT_EQ(SplitTabs(lines[i])[11], c.unitPrice);
+    EXPECT_EQ(SplitTabs(lines[3]).back(), c.amount);
+  }
+
+  // The name goes on the bill with the customer's price.
+  auto r = Scan({"--format", "txt", "--customer", "张三", root_});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind(Utf8ToGb18030("客户名称：张三\r\n"), 0), 0u);
+  EXPECT_NE(r.out.find("12.50"), std::string::npos);
+
+  // A list that cannot be read is not taken for a list without the name.
+  fs::remove(config_ + "/CustomInfo.dat");
+  fs::create_directory(config_ + "/CustomInfo.dat");
+  r = Scan({"--customer", "张三", root_});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("CustomInfo.dat"), std::string::npos) << r.err;
+  EXPECT_EQ(Scan({"--customer", "张三", "--price", "20", root_}).status, 0);
+
+  EXPECT_NE(Scan({"--help"}).out.find("--customer NAME: prices every row"), std::string::npos);
 }
 
 // What could not be read is counted in the JSON and gives its own exit status;

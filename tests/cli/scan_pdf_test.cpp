@@ -62,6 +62,7 @@ class ScanPdfTest : public testing::Test {
 TEST_F(ScanPdfTest, PrintsWithTheSettingsOfConfigDat) {
   WriteBytes(config_ + "/Config.dat",
              Utf8ToGb18030("[Setting]\r\nPrintTile=冲印对账单\r\nPrintName=某某图文 电话 123\r\nblFilePath=0\r\n"));
+  WriteBytes(config_ + "/CustomInfo.dat", Utf8ToGb18030("王记影楼\r\n30.00\r\n"));
   auto r = Scan({"--format", "pdf", "--customer", "王记影楼", "--output", pdf_, root_});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Pages(pdf_), 1);
@@ -89,9 +90,10 @@ TEST_F(ScanPdfTest, PrintsWithTheSettingsOfConfigDat) {
 }
 
 TEST_F(ScanPdfTest, RowHeightAndPaperDecideThePages) {
-  // 100 mm rows: two table rows a page; three pictures and the totals row make two pages.
-  WriteBytes(config_ + "/Config.dat", "[Setting]\r\nPrintLineHeight=1000\r\n");
-  auto r = Scan({"--format", "pdf", "--output", pdf_, root_});
+  // 30 mm rows on A5 across: two table rows on page 1 (930 - 57 high), so three
+  // pictures and the totals row make two pages.
+  WriteBytes(config_ + "/Config.dat", "[Setting]\r\nPrintLineHeight=300\r\n");
+  auto r = Scan({"--format", "pdf", "--paper", "A5", "--landscape", "--output", pdf_, root_});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Pages(pdf_), 2);
   const std::string text = RunProcess({TABULON_PDFTOTEXT, pdf_, "-"}).out;
@@ -102,7 +104,8 @@ TEST_F(ScanPdfTest, RowHeightAndPaperDecideThePages) {
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string info = RunProcess({TABULON_PDFINFO, pdf_}).out;
   EXPECT_TRUE(std::regex_search(info, std::regex("Page size:\\s+119[01](\\.\\d+)? x 842(\\.\\d+)? pts"))) << info;
-  EXPECT_EQ(Pages(pdf_), 2);
+  // (2420 - 57) / 300 = 7 rows fit A3's first page.
+  EXPECT_EQ(Pages(pdf_), 1);
 }
 
 TEST_F(ScanPdfTest, UsageAndWriteFailures) {

@@ -218,6 +218,7 @@ class CustomerDlgTest : public QObject {
         {"A ", "20", "", "2|A |20.00"},
         {"a", "abc", "", "3|a|0.00"},
         {" 张三", "7.5元", "", "4| 张三|7.50"},
+        {"全角", "１２.５", "", "5|全角|12.50"},  // as a Chinese input method types it
     };
     QStringList rows;
     for (const auto& s : steps) {

@@ -161,9 +161,11 @@ class SettingDlgTest : public QObject {
     QTest::newRow("arrow up") << "55" << 1 << "56";
     QTest::newRow("arrow stops at 300") << "300" << 1 << "300";
     QTest::newRow("arrow stops at 1") << "1" << -1 << "1";
-    QTest::newRow("typed beyond the arrows") << "700" << 0 << "700";
-    QTest::newRow("taller than a page") << "5000" << 0 << "2363";
-    QTest::newRow("zero") << "0" << 0 << "1";
+    // Outside the arrows' range is the default, as Config.dat's value is read.
+    QTest::newRow("typed beyond the arrows") << "301" << 0 << "55";
+    QTest::newRow("taller than a page") << "5000" << 0 << "55";
+    QTest::newRow("zero") << "0" << 0 << "55";
+    QTest::newRow("below automatic") << "-2" << 0 << "55";
     // No number keeps the default, as an empty value in the file reads.
     QTest::newRow("not a number") << "abc" << 0 << "55";
     QTest::newRow("empty") << "" << 0 << "55";

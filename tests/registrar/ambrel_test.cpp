@@ -264,16 +264,95 @@ TEST_F(AmbrelTest, LinkedThunarListStaysALink) {
   EXPECT_EQ(ReadBytes(kept), kForeignUca);
 }
 
+// The shape of Debian's /etc/xdg/Thunar/uca.xml: a DOCTYPE with an internal
+// subset, then actions without a unique id.
+const char kSystemUca[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE actions [\n"
+    "  <!ELEMENT actions (action)+>\n\n"
+    "  <!ELEMENT action (icon|patterns|name|unique-id|command|description|directories)*>\n\n"
+    "  <!ELEMENT name (#PCDATA)>\n  <!ATTLIST name xml:lang CDATA #IMPLIED>\n"
+    "  <!ELEMENT directories EMPTY>\n]>\n<actions>\n\n  <action>\n"
+    "    <icon>utilities-terminal</icon>\n    <patterns>*</patterns>\n    <range/>\n"
+    "    <name>Open Terminal Here</name>\n    <name xml:lang=\"de\">Terminal hier öffnen</name>\n"
+    "    <command>exo-open --working-directory %f --launch TerminalEmulator</command>\n"
+    "    <startup-notify/>\n    <directories/>\n  </action>\n\n</actions>\n";
+
+// A user without a uca.xml: Thunar shows the system's list. AddReg starts the
+// user's list from it, and DelReg takes away the file it made, so Thunar shows
+// the system's list again.
 TEST_F(AmbrelTest, ThunarStartsFromTheSystemListWhenTheUserHasNone) {
-  fs::create_directories(SystemConfig() / "Thunar");
-  WriteBytes(SystemConfig() / "Thunar" / "uca.xml", kForeignUca);
   InstallStandIn(dir_ / "opt" / "tabulon");
-  Ambrel({"AddReg-" + (dir_ / "opt" / "tabulon").string()});
-  EXPECT_EQ(CountOurThunarActions(), 1);
-  EXPECT_NE(ReadBytes(Uca()).find("1234567890123456-1"), std::string::npos);
-  EXPECT_EQ(ReadBytes(SystemConfig() / "Thunar" / "uca.xml"), kForeignUca);
+  const std::string add = "AddReg-" + (dir_ / "opt" / "tabulon").string();
+  const fs::path system = SystemConfig() / "Thunar" / "uca.xml";
+  struct Case {
+    const char* name;
+    const char* system;  // nullptr: none
+    const char* shown;   // a text of the system's action
+  };
+  for (const Case& c : {Case{"debian", kSystemUca, "Open Terminal Here"},
+                        Case{"with ids", kForeignUca, "1234567890123456-1"}, Case{"none", nullptr, nullptr}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(system.parent_path());
+    if (c.system) {
+      fs::create_directories(system.parent_path());
+      WriteBytes(system, c.system);
+    }
+    EXPECT_EQ(Ambrel({add}).err, "");
+    EXPECT_EQ(CountOurThunarActions(), 1);
+    if (c.shown) {
+      EXPECT_NE(ReadBytes(Uca()).find(c.shown), std::string::npos) << ReadBytes(Uca());
+    }
+    EXPECT_EQ(Ambrel({"DelReg"}).out, "");
+    EXPECT_FALSE(fs::exists(Uca()));
+    EXPECT_FALSE(fs::exists(Uca().parent_path()));
+    if (c.system) {
+      EXPECT_EQ(ReadBytes(system), c.system);
+    }
+  }
+
+  // A list the user changed after AddReg is theirs: only our action goes.
+  fs::create_directories(system.parent_path());
+  WriteBytes(system, kSystemUca);
+  Ambrel({add});
+  std::string changed;
+  ASSERT_TRUE(PutUcaAction(ReadBytes(Uca()), "mine-1", "<action><unique-id>mine-1</unique-id></action>", changed));
+  WriteBytes(Uca(), changed);
   Ambrel({"DelReg"});
-  EXPECT_EQ(ReadBytes(Uca()), kForeignUca);
+  std::string expected;
+  ASSERT_TRUE(PutUcaAction(kSystemUca, "mine-1", "<action><unique-id>mine-1</unique-id></action>", expected));
+  EXPECT_EQ(ReadBytes(Uca()), expected);
+}
+
+// Folders AddReg made for file managers the user never ran go with DelReg;
+// folders that were there before, or that now hold something else, stay.
+TEST_F(AmbrelTest, DelRegRemovesTheEmptyFoldersAddRegMade) {
+  InstallStandIn(dir_ / "opt" / "tabulon");
+  const std::string add = "AddReg-" + (dir_ / "opt" / "tabulon").string();
+  const std::vector<fs::path> made = {
+      DataHome() / "nautilus",   ConfigHome() / "caja",      DataHome() / "kio",
+      DataHome() / "kservices5", DataHome() / "nemo",        ConfigHome() / "Thunar"};
+
+  // Twice: the second AddReg finds the folders there and keeps the record.
+  Ambrel({add});
+  Ambrel({add});
+  for (const fs::path& dir : made) EXPECT_TRUE(fs::is_directory(dir)) << dir;
+  EXPECT_EQ(Ambrel({"DelReg"}).out, "");
+  EXPECT_TRUE(fs::is_empty(DataHome()));
+  EXPECT_TRUE(fs::is_empty(ConfigHome()));
+
+  // A folder that existed before, empty; one that held something; one that
+  // gets a file of the user's after AddReg.
+  fs::create_directories(DataHome() / "nautilus" / "scripts");
+  fs::create_directories(ConfigHome() / "caja");
+  Ambrel({add});
+  WriteBytes(DataHome() / "nemo" / "actions" / "mine.nemo_action", "[Nemo Action]\n");
+  Ambrel({"DelReg"});
+  EXPECT_TRUE(fs::is_directory(DataHome() / "nautilus" / "scripts"));
+  EXPECT_TRUE(fs::is_directory(ConfigHome() / "caja"));
+  EXPECT_FALSE(fs::exists(ConfigHome() / "caja" / "scripts"));
+  EXPECT_EQ(ReadBytes(DataHome() / "nemo" / "actions" / "mine.nemo_action"), "[Nemo Action]\n");
+  for (const fs::path& gone : {DataHome() / "kio", DataHome() / "kservices5", ConfigHome() / "Thunar"})
+    EXPECT_FALSE(fs::exists(gone)) << gone;
 }
 
 TEST_F(AmbrelTest, WhatCannotBeRemovedIsReportedAndKept) {
@@ -362,11 +441,25 @@ TEST_P(AwkwardPathTest, EveryEntryStartsThatProgramWithThatFolder) {
 
   for (const char* manager : {"nautilus", "caja"}) {
     SCOPED_TRACE(manager);
-    // As the file manager starts a script: selection relative to the open folder.
-    RunResult r = RunProgram({Script(manager).string(), c.folder}, Env(), parent, dir_.path());
+    const std::string variable(std::string(manager) == "nautilus" ? kNautilusSelectionVariable
+                                                                  : kCajaSelectionVariable);
+    fs::create_directories(parent / "second");
+    // As the file manager starts a script: the chosen paths in its variable,
+    // one a line, and arguments whose % codes it has expanded.
+    std::map<std::string, std::string> env = Env();
+    env[variable] = folder.string() + "\n" + (parent / "second").string() + "\n";
+    RunResult r = RunProgram({Script(manager).string(), "50off  ", "second"}, env, parent, dir_.path());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(TakeRecord(), expected);
-    // Nothing selected: the open folder.
+    // Nothing chosen: an empty list, and the open folder is the working folder.
+    env[variable] = "";
+    r = RunProgram({Script(manager).string()}, env, folder, dir_.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(TakeRecord(), expected);
+    // Without the list: the argument, relative to the open folder.
+    r = RunProgram({Script(manager).string(), c.folder}, Env(), parent, dir_.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(TakeRecord(), expected);
     r = RunProgram({Script(manager).string()}, Env(), folder, dir_.path());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(TakeRecord(), expected);
@@ -393,6 +486,9 @@ INSTANTIATE_TEST_SUITE_P(
         AwkwardCase{"Backtick", "`touch pwned`", "`touch pwned`"},
         AwkwardCase{"Cjk", "工具 目录", "客户照片（2024）"},
         AwkwardCase{"PercentInFolder", "pct", "100% %f %F %% %1"},
+        AwkwardCase{"PercentCodes", "pct", "50% off %f %U"},
+        AwkwardCase{"LineFeed", "lf", "line\nbreak"},
+        AwkwardCase{"CommandSubstitution", "cs", "$(x)"},
         AwkwardCase{"DashesAndShellSyntax", "a-b", "-rf; ls | cat & *?[x]"},
         AwkwardCase{"Everything", "a b'c\"d$e\\f`g 中", "x 'y' \"z\" $w \\v `u` 中 %f"}),
     [](const ::testing::TestParamInfo<AwkwardCase>& param) { return std::string(param.param.name); });

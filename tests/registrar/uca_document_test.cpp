@@ -37,6 +37,22 @@ TEST(UcaDocument, AddingThenRemovingOursRestoresForeignFiles) {
       // Everything on one line, no newline at the end.
       "<actions><action><unique-id>a</unique-id></action><action><unique-id>b</unique-id>"
       "</action></actions>",
+      // The shape of Debian's /etc/xdg/Thunar/uca.xml: a DOCTYPE with an
+      // internal subset, indented actions without a unique id.
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE actions [\n"
+      "  <!ELEMENT actions (action)+>\n\n"
+      "  <!ELEMENT action (icon|patterns|name|unique-id|command|description|directories)*>\n\n"
+      "  <!ELEMENT name (#PCDATA)>\n  <!ATTLIST name xml:lang CDATA #IMPLIED>\n"
+      "  <!ELEMENT directories EMPTY>\n]>\n<actions>\n\n  <action>\n"
+      "    <icon>utilities-terminal</icon>\n    <patterns>*</patterns>\n    <range/>\n"
+      "    <name>Open Terminal Here</name>\n    <name xml:lang=\"de\">Terminal hier öffnen</name>\n"
+      "    <command>exo-open --working-directory %f --launch TerminalEmulator</command>\n"
+      "    <startup-notify/>\n    <directories/>\n  </action>\n\n</actions>\n",
+      // An internal subset whose literals, comments and instructions hold
+      // "]", ">" and things that look like actions.
+      "<!DOCTYPE actions SYSTEM \"a]>b.dtd\" [\n<!ENTITY e \"x]>y\">\n"
+      "<!ENTITY f '<action><unique-id>tabulon-scan-folder</unique-id></action>'>\n"
+      "<!-- ]> <actions> -->\n<?pi ]> ?>\n%p;\n]  >\n<actions>\n</actions>\n",
       // Ids that merely resemble ours.
       "<actions>\n<action><unique-id>tabulon-scan-folder-2</unique-id></action>\n"
       "<action><unique-id>tabulon-scan-folder&amp;</unique-id></action>\n</actions>\n",
@@ -88,6 +104,11 @@ TEST(UcaDocument, UnreadableFilesAreNeverRewritten) {
       "<actions><!-- unterminated </actions>",
       "<actions><action><unique-id>tabulon-scan-folder</unique-id></action>",
       "<actions><action attr=\"unterminated></action></actions>",
+      "<!DOCTYPE actions [ <!ELEMENT actions ANY> <actions></actions>",
+      "<!DOCTYPE actions [ <!-- ]> --> <actions></actions>",
+      "<!DOCTYPE actions [ <!ENTITY e \"]>\"> <actions></actions>",
+      "<actions></actions><!DOCTYPE actions>",
+      "<!ELEMENT actions ANY><actions></actions>",
   };
   for (const char* doc : broken) {
     SCOPED_TRACE(doc);

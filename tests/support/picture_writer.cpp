@@ -341,10 +341,11 @@ std::string MakeGif(std::uint16_t width, std::uint16_t height) {
 
 std::string MakeTiff(const TiffLayout& layout) {
   bool be = layout.bigEndian;
-  bool bilevel = layout.bitsPerSample == 1;
-  std::size_t realBytes = bilevel ? (layout.width + 7) / 8 * layout.height
-                                  : static_cast<std::size_t>(layout.width) * layout.height * 3;
-  std::string pixels = Filler(layout.pixelBytes ? layout.pixelBytes : realBytes, 23);
+  bool bilevel = layout.bitsPerSample == 1 && layout.samplesPerPixel == 0;
+  const unsigned samples = layout.samplesPerPixel ? static_cast<unsigned>(layout.samplesPerPixel) : bilevel ? 1 : 3;
+  const std::size_t rowBytes =
+      (static_cast<std::size_t>(layout.width) * samples * static_cast<unsigned>(layout.bitsPerSample) + 7) / 8;
+  std::string pixels = Filler(layout.pixelBytes ? layout.pixelBytes : rowBytes * layout.height, 23);
   std::string out = be ? std::string("MM\0*", 4) : std::string("II*\0", 4);
   std::size_t firstIfdField = out.size();
   Put32(out, 0, be);
@@ -354,29 +355,36 @@ std::string MakeTiff(const TiffLayout& layout) {
     if (out.size() & 1) out += '\0';
   }
   std::size_t ifdAt = out.size();
-  if (!layout.directoryAfterPixels) {
-    // Pixels follow the directory: its size is known before it is written.
-    std::size_t entries = 9 + (layout.xRes > 0) + (layout.yRes > 0) + (layout.unit > 0);
-    pixelsAt = ifdAt + 2 + entries * 12 + 4 + 64;
-  }
   std::vector<Entry> e;
   e.push_back({256, 4, 1, LongValue(layout.width, be)});
-  e.push_back({257, 4, 1, LongValue(layout.height, be)});
-  if (bilevel) {
-    e.push_back({258, 3, 1, ShortValue(1, be)});
+  if (layout.long8Height) {
+    // A BigTIFF type in a classic file.
+    std::string v = be ? LongValue(0, be) + LongValue(layout.height, be) : LongValue(layout.height, be) + LongValue(0, be);
+    e.push_back({257, 16, 1, v});
   } else {
-    std::string bps = ShortValue(8, be) + ShortValue(8, be) + ShortValue(8, be);
-    e.push_back({258, 3, 3, bps});
+    e.push_back({257, 4, 1, LongValue(layout.height, be)});
   }
+  std::string bps;
+  for (unsigned i = 0; i < samples; ++i) bps += ShortValue(static_cast<unsigned>(layout.bitsPerSample), be);
+  e.push_back({258, 3, samples, bps});
   e.push_back({259, 3, 1, ShortValue(1, be)});
   e.push_back({262, 3, 1, ShortValue(bilevel ? 0 : 2, be)});
-  e.push_back({273, 4, 1, LongValue(static_cast<std::uint32_t>(pixelsAt), be)});
-  e.push_back({277, 3, 1, ShortValue(bilevel ? 1 : 3, be)});
+  const std::size_t stripOffsetsEntry = e.size();
+  e.push_back({273, 4, 1, LongValue(0, be)});
+  e.push_back({277, 3, 1, ShortValue(samples, be)});
   e.push_back({278, 4, 1, LongValue(layout.height, be)});
-  e.push_back({279, 4, 1, LongValue(static_cast<std::uint32_t>(pixels.size()), be)});
+  if (layout.stripByteCounts) e.push_back({279, 4, 1, LongValue(static_cast<std::uint32_t>(pixels.size()), be)});
   ResolutionEntries(e, layout.xRes, layout.yRes, layout.unit, be);
+  // Pixels follow the directory and its values.
+  if (!layout.directoryAfterPixels) {
+    std::size_t values = 0;
+    for (const Entry& entry : e) values += entry.value.size() > 4 ? (entry.value.size() + 1) / 2 * 2 : 0;
+    pixelsAt = ifdAt + 2 + e.size() * 12 + 4 + values + 64;
+  }
+  e[stripOffsetsEntry].value = LongValue(static_cast<std::uint32_t>(pixelsAt), be);
   // Tags must be sorted; the resolution ones (282, 283, 296) come after 279.
-  WriteIfd(out, 0, e, be);
+  const std::size_t next = WriteIfd(out, 0, e, be);
+  PatchU32(out, next, layout.nextDirectory, be);
   PatchU32(out, firstIfdField, static_cast<std::uint32_t>(ifdAt), be);
   if (!layout.directoryAfterPixels) {
     out.resize(pixelsAt, '\0');

@@ -63,10 +63,16 @@ struct TiffLayout {
   std::uint32_t width = 40, height = 30;
   double xRes = 0, yRes = 0;  // 0: tag left out
   int unit = 0;               // 0: tag left out; 1 none, 2 inch, 3 centimetre
-  int bitsPerSample = 8;      // 1 (bilevel) or 8 (RGB)
+  int bitsPerSample = 8;      // 1: bilevel, else RGB (unless samplesPerPixel says otherwise)
+  int samplesPerPixel = 0;    // 0: 1 for bilevel, 3 for RGB
   bool directoryAfterPixels = false;
   bool bigEndian = false;
   std::size_t pixelBytes = 0;  // 0: the real size of the pixel data
+  // Damage other readers refuse: no StripByteCounts, the height as a LONG8
+  // (a BigTIFF type) in this classic file, a next directory offset.
+  bool stripByteCounts = true;
+  bool long8Height = false;
+  std::uint32_t nextDirectory = 0;
 };
 std::string MakeTiff(const TiffLayout& layout);
 

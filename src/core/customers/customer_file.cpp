@@ -108,7 +108,8 @@ std::string FormatCustomerList(const std::vector<CustomerRecord>& records) {
 }
 
 std::string CustomerPriceText(std::string_view typed) {
-  double value = ParseNumber(typed);
+  // Full-width digits from a Chinese input method read as every number box reads them.
+  double value = ParseNumber(AsciiNumberText(typed));
   if (!std::isfinite(value)) value = 0;
   return FormatFixed(value, 2);
 }

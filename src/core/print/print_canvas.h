@@ -40,6 +40,8 @@ class PrintCanvas {
 
   // Height of the single-line bounding box of the text in the font.
   virtual int TextHeight(const PrintFont& font, std::string_view text) = 0;
+  // Width of the text on one line in the font.
+  virtual int TextWidth(const PrintFont& font, std::string_view text) = 0;
   // One line of text, aligned in the rectangle and clipped to it; never wrapped.
   virtual void DrawText(const PrintRect& rect, std::string_view text, const PrintFont& font,
                         PrintAlign align) = 0;

@@ -71,14 +71,16 @@ int PrintJob::LayOutPages(PrintCanvas& canvas, int paperWidth, int paperHeight) 
   // Measured once; the measured height stays for the job's later layouts.
   if (m_headerRowHeight == kAutoRowHeight)
     m_headerRowHeight = std::max(canvas.TextHeight(m_headerFont, kRowHeightSample), 0) + 2 * kCellInset;
-  if (m_bodyRowHeight == kAutoRowHeight) m_bodyRowHeight = m_headerRowHeight;
 
-  // A height of 0 or below, or one taller than a page's table, cannot be
-  // paginated: it is corrected to 1, or to the height that leaves one row.
+  // A height outside the settings' range is the default; -1 is the header row's.
+  int body = CorrectPrintRowHeight(m_bodyRowHeight);
+  if (body == kAutoRowHeight) body = m_headerRowHeight;
+  // A row taller than a page's table (a very small paper) still prints one row a page.
   const int tableSpace = std::min(m_geometry.firstTable.height(), m_geometry.laterTable.height()) -
                          m_headerRowHeight;
-  m_usedBodyRowHeight = std::max(CorrectPrintRowHeight(m_bodyRowHeight), 1);
-  m_usedBodyRowHeight = std::max(std::min(m_usedBodyRowHeight, tableSpace), 1);
+  m_usedBodyRowHeight = std::max(std::min(body, tableSpace), 1);
+
+  m_fit = FitColumns(m_grid, m_geometry.content.width(), m_headerFont, m_bodyFont, canvas);
 
   m_pages = Paginate(m_grid.rowCount(), m_geometry.firstTable.height(), m_geometry.laterTable.height(),
                      m_headerRowHeight, m_usedBodyRowHeight);
@@ -101,27 +103,33 @@ void PrintJob::DrawPage(PrintCanvas& canvas, int page) const {
   const int firstRow = m_pages.FirstRowOfPage(page);
   const int rows = m_pages.RowsOnPage(page);
 
+  // Laid out for this grid; a job drawn before its layout prints at the grid's widths.
+  const bool laidOut = m_fit.widths.size() == static_cast<std::size_t>(m_grid.columnCount());
+  const auto width = [&](int c) { return laidOut ? m_fit.widths[static_cast<std::size_t>(c)] : m_grid.width(c); };
+  const PrintFont& headerFont = laidOut ? m_fit.headerFont : m_headerFont;
+  const PrintFont& bodyFont = laidOut ? m_fit.bodyFont : m_bodyFont;
+
   int x = g.content.left;
   for (int c = 0; c < m_grid.columnCount(); ++c) {
-    const int w = m_grid.width(c);
-    if (!m_grid.title(c).empty()) canvas.DrawText({x, top, x + w, top + H}, m_grid.title(c), m_headerFont, PrintAlign{});
+    const int w = width(c);
+    if (!m_grid.title(c).empty()) canvas.DrawText({x, top, x + w, top + H}, m_grid.title(c), headerFont, PrintAlign{});
     for (int i = 0; i < rows; ++i) {
       const int y = top + H + i * B;
       const std::string& text = m_grid.cell(firstRow + i, c);
-      if (!text.empty()) canvas.DrawText({x, y, x + w, y + B}, text, m_bodyFont, m_grid.align(c));
+      if (!text.empty()) canvas.DrawText({x, y, x + w, y + B}, text, bodyFont, m_grid.align(c));
     }
     x += w;
   }
 
   const int left = g.content.left;
-  const int right = left + m_grid.totalWidth();
+  const int right = x;
   const int bottom = top + H + rows * B;
   canvas.DrawLine(left, top, right, top);
   for (int i = 0; i <= rows; ++i) canvas.DrawLine(left, top + H + i * B, right, top + H + i * B);
   x = left;
   canvas.DrawLine(x, top, x, bottom);
   for (int c = 0; c < m_grid.columnCount(); ++c) {
-    x += m_grid.width(c);
+    x += width(c);
     canvas.DrawLine(x, top, x, bottom);
   }
 

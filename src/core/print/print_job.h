@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/print/column_fit.h"
 #include "core/print/pagination.h"
 #include "core/print/print_canvas.h"
 #include "core/print/print_grid.h"
@@ -62,9 +63,9 @@ class PrintJob {
   int AddRow(std::string firstCell) { return m_grid.AddRow(std::move(firstCell)); }
   void SetCell(int row, int column, std::string text) { m_grid.SetCell(row, column, std::move(text)); }
 
-  // Computes the geometry for a paper of that size and paginates; measures the
-  // header row (and a body row height of -1) on the canvas the first time.
-  // Returns the page count.
+  // Computes the geometry for a paper of that size, fits the columns between
+  // the margins and paginates; measures the header row (and a body row height
+  // of -1) on the canvas the first time. Returns the page count.
   int LayOutPages(PrintCanvas& canvas, int paperWidth, int paperHeight);
   // Draws page (1-based) as laid out by the last LayOutPages; a page outside
   // the job draws nothing.
@@ -74,6 +75,9 @@ class PrintJob {
   const Pagination& pagination() const { return m_pages; }
   const PrintGeometry& geometry() const { return m_geometry; }
   const PrintGrid& grid() const { return m_grid; }
+  // The columns as printed: the grid's widths and the job's fonts, or all scaled
+  // by one factor when the table is wider than the space between the margins.
+  const ColumnFit& columnFit() const { return m_fit; }
   int headerDistance() const { return m_headerDistance; }
   int footerDistance() const { return m_footerDistance; }
   int headerRowHeight() const { return m_headerRowHeight; }
@@ -95,6 +99,7 @@ class PrintJob {
   PrintGeometry m_geometry;
   Pagination m_pages;
   PrintGrid m_grid;
+  ColumnFit m_fit;
   std::vector<PrintTextItem> m_titleTexts;
   std::vector<PrintTextItem> m_footerTexts;
 };

@@ -23,7 +23,8 @@ int ClampDecimals(int value, int max) { return std::clamp(value, 0, max); }
 
 int CorrectPrintRowHeight(int height) {
   if (height == kAutoPrintRowHeight) return height;
-  return std::clamp(height, 1, kMaxPrintRowHeight);
+  if (height < kMinPrintRowHeight || height > kMaxPrintRowHeight) return keys::kPrintLineHeight.defaultValue;
+  return height;
 }
 
 MainSettings LoadMainSettings(const ProfileFile& file) {

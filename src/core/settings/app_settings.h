@@ -98,11 +98,12 @@ ProfileEntries ColumnWidthEntries(const StoredColumnWidths& widths, bool listThu
 // The entries of the window's place.
 ProfileEntries WindowPlaceEntries(const WindowPlace& place);
 
-// The print row height (tenths of a millimetre) pagination can use: -1 means
-// measured automatically; otherwise at least 1 and at most what leaves room for one
-// row on an A4 page's first table (2420 high, less a header row of 57).
+// The print row height (tenths of a millimetre) as it is used: -1 means measured
+// automatically; 1 to 300 is the settings dialog's range. Any other value, from
+// the file or typed, is the default (a 0 would print every row 0.1 mm high).
 inline constexpr int kAutoPrintRowHeight = -1;
-inline constexpr int kMaxPrintRowHeight = 2363;
+inline constexpr int kMinPrintRowHeight = 1;
+inline constexpr int kMaxPrintRowHeight = 300;
 int CorrectPrintRowHeight(int height);
 
 // Decimals texts are read as integers and clamped into range.

@@ -109,6 +109,8 @@ TEST(CustomerFileTest, PriceTextAsTyped) {
       {"12.5", "12.50"}, {" 7", "7.00"},      {"3元", "3.00"},     {"abc", "0.00"},
       {"", "0.00"},      {"0.125", "0.12"},   {"1e2", "100.00"},  {"-4", "-4.00"},
       {"inf", "0.00"},   {"nan", "0.00"},     {".5x", "0.50"},    {"0x10", "16.00"},
+      // Full-width forms, as a Chinese input method types them.
+      {"１２.５", "12.50"}, {"１２．５", "12.50"}, {"－４", "-4.00"},   {"＋３元", "3.00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -222,6 +222,22 @@ std::vector<Row> GeneralRows() {
                                               .yRes = 72, .unit = 2,
                                               .directoryAfterPixels = true}),
                   true, 400, 300, 72, 72});
+  rows.push_back({"sixteen_bits.tif", MakeTiff({.xRes = 300, .yRes = 300, .unit = 2, .bitsPerSample = 16}),
+                  true, 40, 30, 300, 300});
+  rows.push_back({"cmyk_alpha.tif", MakeTiff({.xRes = 300, .yRes = 300, .unit = 2, .samplesPerPixel = 5}),
+                  true, 40, 30, 300, 300});
+  // Damaged directories other readers refuse: not measured.
+  rows.push_back({"bits_32189_long8_height.tif",
+                  MakeTiff({.width = 1, .height = 201337417, .bitsPerSample = 32189, .samplesPerPixel = 1,
+                            .pixelBytes = 500, .stripByteCounts = false, .long8Height = true}),
+                  false});
+  rows.push_back({"bits_41_next_past_end.tif",
+                  MakeTiff({.width = 1328, .height = 12336, .bitsPerSample = 41, .samplesPerPixel = 5,
+                            .pixelBytes = 900, .nextDirectory = 0x7FFFFFF0}),
+                  false});
+  rows.push_back({"samples_200.tif", MakeTiff({.samplesPerPixel = 200, .pixelBytes = 900}), false});
+  const std::string whole = MakeTiff({.xRes = 300, .yRes = 300, .unit = 2});
+  rows.push_back({"strip_past_end.tif", whole.substr(0, whole.size() - 100), false});
   rows.push_back({"plain.webp", MakeWebp(20, 10), true, 20, 10, 96, 96});
   rows.push_back({"exif.webp", MakeWebp(20, 10, MakeExif(inch)), true, 20, 10, 240, 180});
   rows.push_back({"res.psd", MakePsd({.xRes = 300, .yRes = 72.5, .otherResourceBytes = 33}), true,

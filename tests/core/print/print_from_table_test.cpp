@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include "core/export/export_from_table.h"
 #include "core/print/print_from_table.h"
 #include "core/print/recording_canvas.h"
+#include "core/settings/app_settings.h"
 #include "core/table/result_columns.h"
+#include "core/table/result_table.h"
+#include "support/temp_dir.h"
 
 namespace tabulon {
 namespace {
@@ -101,6 +105,68 @@ TEST(BuildPrintJob, NothingShownStillPrintsOnePage) {
   EXPECT_EQ(job.LayOutPages(canvas, 2100, 2970), 1);
   job.DrawPage(canvas, 1);
   EXPECT_NE(canvas.Find("第1页  共1页"), nullptr);
+}
+
+// The table a new user prints: the column widths of a missing Config.dat
+// (200, 200, 90 ...), so 1350 pixels or 337.5 mm of columns.
+TEST(BuildPrintJob, DefaultColumnWidthsPrintEveryColumnOnTheSheet) {
+  test::TempDir dir;
+  const MainSettings settings = LoadMainSettings(ProfileFile(dir / "Config.dat"));
+  ResultTable table;
+  for (const char* name : {"IMG_0001.jpg", "IMG_0002.jpg", "海报A.tif"})
+    table.AddPictureRow("order1", name, "/home/shop/order1", 25.4, 38.1, 3000, 4500, 300, "50.00");
+  table.FinishBatch(MergeMode::None);
+  const PrintJob job = BuildPrintJob({ExportTableFromResultTable(table, settings.columnWidths, "张三"), "对账单", "", 55});
+  ASSERT_EQ(job.grid().columnCount(), kVisibleColumnCount);
+  ASSERT_EQ(job.grid().totalWidth(), 3375);
+
+  struct Paper {
+    const char* name;
+    int width, height;
+    bool scaled;
+  };
+  for (const Paper& paper : {Paper{"A4", 2100, 2970, true}, Paper{"A4 across", 2970, 2100, true},
+                             Paper{"A3 across", 4200, 2970, false}}) {
+    SCOPED_TRACE(paper.name);
+    PrintJob laid = job;
+    test::RecordingCanvas canvas;
+    ASSERT_EQ(laid.LayOutPages(canvas, paper.width, paper.height), 1);
+    laid.DrawPage(canvas, 1);
+    const PrintRect& content = laid.geometry().content;
+
+    // Every column title, each inside the margins and readable at its size.
+    for (int c = 0; c < kVisibleColumnCount; ++c) {
+      const test::RecordingCanvas::Text* title = canvas.Find(table.ColumnTitle(c));
+      ASSERT_NE(title, nullptr) << c;
+      EXPECT_GE(title->rect.left, content.left) << title->text;
+      EXPECT_LE(title->rect.right, content.right) << title->text;
+      EXPECT_LE(canvas.TextWidth(title->font, title->text), title->rect.width()) << title->text;
+    }
+    // The totals, the area total among them, under their columns.
+    for (auto [total, column] : {std::pair{table.totalAreaText(), kColArea},
+                                 std::pair{table.totalAmountText(), kColAmount}}) {
+      const test::RecordingCanvas::Text* cell = nullptr;
+      for (const auto& t : canvas.texts)
+        if (t.text == total && t.rect.top > canvas.Find("IMG_0001.jpg")->rect.top) cell = &t;
+      ASSERT_NE(cell, nullptr) << total;
+      EXPECT_EQ(cell->rect.left, canvas.Find(table.ColumnTitle(column))->rect.left);
+      EXPECT_LE(cell->rect.right, content.right);
+    }
+    for (const auto& l : canvas.lines) EXPECT_LE(std::max(l.x1, l.x2), content.right);
+
+    // One factor for all: the widths keep their proportions (within the
+    // rounding down of each), and a table that fits prints as it is.
+    const ColumnFit& fit = laid.columnFit();
+    EXPECT_EQ(fit.scaled, paper.scaled);
+    for (int c = 0; c < kVisibleColumnCount; ++c) {
+      const int expected = paper.scaled ? job.grid().width(c) * content.width() / 3375 : job.grid().width(c);
+      EXPECT_EQ(fit.widths[static_cast<std::size_t>(c)], expected) << c;
+    }
+    if (!paper.scaled) {
+      EXPECT_EQ(fit.bodyFont, (PrintFont{105, "宋体"}));
+      EXPECT_EQ(canvas.Find("文件路径")->rect.left, 100 + (50 + 200 + 200 + 9 * 90) * 5 / 2);
+    }
+  }
 }
 
 TEST(PrintGrid, CellsBeyondAColumnsListAreEmpty) {

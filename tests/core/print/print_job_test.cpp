@@ -22,7 +22,7 @@ PrintJobInput Input(int rows, int rowHeight = 55) {
   for (int c = 0; c < kVisibleColumnCount; ++c) {
     in.table.columns.push_back(c);
     in.table.titles.push_back(std::string(kResultColumns[static_cast<std::size_t>(c)].title));
-    in.table.widths.push_back(c == 0 ? 50 : 60);
+    in.table.widths.push_back(c == 0 ? 40 : 60);  // 100 + 12 x 150: just the 1900 of A4
   }
   for (int r = 0; r < rows; ++r) {
     std::vector<std::string> cells;
@@ -102,11 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
         // -1: the body row is as high as the measured header row (57):
         // (2420 - 57) / 57 = 41, (2520 - 57) / 57 = 43.
         PaginationCase{"measured_row_height", 100, -1, 3, {41, 43, 17}},
-        // 0 and below -1 are corrected to 1: (2420 - 57) rows on page 1.
-        PaginationCase{"zero_row_height", 3000, 0, 2, {2363, 638}},
-        PaginationCase{"negative_row_height", 3000, -7, 2, {2363, 638}},
-        // Taller than a page's table: one row per page.
-        PaginationCase{"row_taller_than_page", 2, 100000, 3, {1, 1, 1}}),
+        // 0, below -1 and above 300 print at the default 55, not 0.1 mm high.
+        PaginationCase{"zero_row_height", 100, 0, 3, {42, 44, 15}},
+        PaginationCase{"negative_row_height", 100, -7, 3, {42, 44, 15}},
+        PaginationCase{"row_taller_than_range", 100, 100000, 3, {42, 44, 15}},
+        // The tallest row of the range: (2420 - 57) / 300 = 7, (2520 - 57) / 300 = 8.
+        PaginationCase{"tallest_row_height", 20, 300, 3, {7, 8, 6}}),
     [](const ::testing::TestParamInfo<PaginationCase>& param) { return std::string(param.param.name); });
 
 TEST(Paginate, DegeneratePagesStillPlaceEveryRow) {
@@ -131,6 +132,12 @@ TEST(PrintJobLayout, LaysOutAgainForAnotherPaper) {
   EXPECT_EQ(job.LayOutPages(canvas, 2970, 4200), 2);
   // The header row is measured once per job.
   EXPECT_EQ(canvas.measured, 1);
+
+  // A paper whose table is lower than one 30 mm row still prints a row a page:
+  // the first table runs from 350 to 600, less the header row of 57.
+  PrintJob tall = BuildPrintJob(Input(2, 300));
+  EXPECT_EQ(tall.LayOutPages(canvas, kA4Width, 800), 3);
+  EXPECT_EQ(tall.bodyRowHeight(), 250 - 57);
 }
 
 TEST(FormatPageLine, FillsPageAndCount) {
@@ -177,10 +184,10 @@ TEST(PrintJobDrawing, TitleOnFirstPageHeaderAndPageLineOnEvery) {
     const int top = page == 1 ? g.firstTable.top : g.laterTable.top;
     const RecordingCanvas::Text* header = canvas.Find("序号");
     ASSERT_NE(header, nullptr);
-    EXPECT_EQ(header->rect, (PrintRect{100, top, 225, top + 57}));
+    EXPECT_EQ(header->rect, (PrintRect{100, top, 200, top + 57}));
     const RecordingCanvas::Text* path = canvas.Find("文件路径");
     ASSERT_NE(path, nullptr);
-    EXPECT_EQ(path->rect.left, 100 + 125 + 11 * 150);
+    EXPECT_EQ(path->rect.left, 100 + 100 + 11 * 150);
 
     const RecordingCanvas::Text* pageLine = canvas.Find("第" + std::to_string(page) + "页  共3页");
     ASSERT_NE(pageLine, nullptr);
@@ -196,7 +203,7 @@ TEST(PrintJobDrawing, TitleOnFirstPageHeaderAndPageLineOnEvery) {
     const std::string firstNumber = std::to_string(first + 1);
     const RecordingCanvas::Text* firstCell = canvas.Find(firstNumber);
     ASSERT_NE(firstCell, nullptr);
-    EXPECT_EQ(firstCell->rect, (PrintRect{100, top + 57, 225, top + 57 + 55}));
+    EXPECT_EQ(firstCell->rect, (PrintRect{100, top + 57, 200, top + 57 + 55}));
     if (first > 0) {
       EXPECT_EQ(canvas.Find(std::to_string(first)), nullptr);
     }
@@ -211,7 +218,7 @@ TEST(PrintJobDrawing, TitleOnFirstPageHeaderAndPageLineOnEvery) {
       if (l.y1 == l.y2) {
         ++horizontal;
         EXPECT_EQ(l.x1, 100);
-        EXPECT_EQ(l.x2, 100 + 125 + 12 * 150);
+        EXPECT_EQ(l.x2, 100 + 100 + 12 * 150);
       } else {
         ++vertical;
         EXPECT_EQ(l.y1, top);
@@ -229,7 +236,7 @@ TEST(PrintJobDrawing, TitleOnFirstPageHeaderAndPageLineOnEvery) {
   EXPECT_EQ(totals->rect.top, lastRowTop);
   EXPECT_EQ(TextsIn(canvas, lastRowTop, lastRowTop + 1),
             (std::vector<std::string>{"合计:", "1234.50", "17", "3.2100"}));
-  EXPECT_EQ(canvas.Find("1234.50")->rect.left, 100 + 125 + 2 * 150);
+  EXPECT_EQ(canvas.Find("1234.50")->rect.left, 100 + 100 + 2 * 150);
 }
 
 TEST(PrintJobDrawing, EmptyTableIsOnePageWithHeaderAndTotals) {
@@ -261,16 +268,27 @@ TEST(PrintJobDrawing, EmptyTableIsOnePageWithHeaderAndTotals) {
   EXPECT_TRUE(canvas.lines.empty());
 }
 
-TEST(PrintJobDrawing, TableWiderThanThePageIsNotScaled) {
+TEST(PrintJobDrawing, TableWiderThanThePageIsScaledToFit) {
   PrintJobInput in = Input(3);
   for (int& w : in.table.widths) w = 200;  // 13 x 50 mm = 650 mm on a 210 mm page
   PrintJob job = BuildPrintJob(in);
   RecordingCanvas canvas;
   job.LayOutPages(canvas, kA4Width, kA4Height);
   job.DrawPage(canvas, 1);
+  // Each column 500 x 1900 / 6500 = 146 wide; "文件路径" (148) fitted 500 but not
+  // 146, so the text is scaled by the same factor: 105 x 1900 / 6500 = 30.
   const RecordingCanvas::Text* path = canvas.Find("文件路径");
   ASSERT_NE(path, nullptr);
-  EXPECT_EQ(path->rect, (PrintRect{100 + 12 * 500, 350, 100 + 13 * 500, 407}));
+  EXPECT_EQ(path->rect, (PrintRect{100 + 12 * 146, 350, 100 + 13 * 146, 407}));
+  EXPECT_EQ(path->font, (PrintFont{30, "宋体"}));
+  EXPECT_EQ(canvas.Find("r1c12")->font, (PrintFont{30, "宋体"}));
+  for (const auto& l : canvas.lines) EXPECT_LE(std::max(l.x1, l.x2), 2000);
+
+  // On A3 across (4000 between the margins) the columns are scaled less, and
+  // every text still fits at full size.
+  job.LayOutPages(canvas, 4200, 2970);
+  EXPECT_EQ(job.columnFit().widths, std::vector<int>(13, 307));
+  EXPECT_EQ(job.columnFit().bodyFont.size, 105);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A print canvas that records what is drawn on it; text is 37 high in every
-// font, so a measured row is 57 (37 + 2 * 10) as on the reference A4 page.
+// font, so a measured row is 57 (37 + 2 * 10) as on the reference A4 page. At
+// 10.5 points a character is 37 wide (19 for ASCII), in proportion at other sizes.
 
 #include <string>
 #include <vector>
@@ -24,6 +25,15 @@ class RecordingCanvas : public PrintCanvas {
   int TextHeight(const PrintFont&, std::string_view) override {
     ++measured;
     return 37;
+  }
+  int TextWidth(const PrintFont& font, std::string_view text) override {
+    int w = 0;
+    for (char c : text) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b < 0x80) w += 19;
+      else if (b >= 0xC0) w += 37;  // the lead byte of a character
+    }
+    return w * font.size / 105;
   }
   void DrawText(const PrintRect& rect, std::string_view text, const PrintFont& font,
                 PrintAlign align) override {

@@ -1,5 +1,7 @@
 #include "core/settings/app_settings.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "core/text/gb18030.h"
@@ -78,10 +80,19 @@ TEST(AppSettingsTest, ColumnWidthEntriesWriteTheTwelveKeysThenThumbnails) {
 namespace tabulon {
 namespace {
 
-TEST(AppSettingsTest, PrintRowHeightIsCorrectedIntoWhatPaginationCanUse) {
-  const std::pair<int, int> cases[] = {{55, 55},   {1, 1},       {0, 1},       {-5, 1},
-                                       {-1, -1},   {2363, 2363}, {2364, 2363}, {100000, 2363}};
+TEST(AppSettingsTest, PrintRowHeightOutsideTheDialogsRangeIsTheDefault) {
+  const std::pair<int, int> cases[] = {{55, 55}, {1, 1},     {300, 300}, {-1, -1},      {0, 55},
+                                       {-2, 55}, {-5, 55},   {301, 55},  {100000, 55},  {INT_MIN, 55}};
   for (auto [in, out] : cases) EXPECT_EQ(CorrectPrintRowHeight(in), out) << in;
+
+  // Config.dat's value reaches the print settings the same way.
+  TempDir dir;
+  for (auto [stored, used] : {std::pair<const char*, int>{"0", 55}, {"-7", 55}, {"301", 55},
+                              {"-1", -1}, {"300", 300}, {"12", 12}}) {
+    SCOPED_TRACE(stored);
+    WriteBytes(dir / "Config.dat", std::string("[Setting]\r\nPrintLineHeight=") + stored + "\r\n");
+    EXPECT_EQ(LoadMainSettings(ProfileFile(dir / "Config.dat")).printLineHeight, used);
+  }
 }
 
 }  // namespace
