@@ -26,6 +26,7 @@
 #include "gui/mainwnd/preview_pane.h"
 #include "gui/mainwnd/result_list.h"
 #include "gui/mainwnd/result_table_model.h"
+#include "gui/pages/scan_page_dlg.h"
 #include "support/gui_fixture.h"
 #include "support/picture_writer.h"
 #include "support/temp_dir.h"
@@ -331,6 +332,54 @@ class MainWindowTest : public QObject {
     QVERIFY(!pane->hasPicture());
     Find<QCheckBox>(w, "previewCheck")->setChecked(true);
     QCOMPARE(pane->path(), dir / "2.png");
+  }
+
+  // A scan whose batch merges leaves no row selected: the preview then shows
+  // nothing, as after a delete, until a row is clicked again.
+  void previewEmptiesWhenAMergeLeavesNoRowSelected() {
+    test::TempDir dir;
+    test::WriteBytes(dir / "Config.dat", "[Setting]\r\nimenucheck1=1\r\n");
+    for (const char* sub : {"a", "b"}) std::filesystem::create_directory(dir / sub);
+    QVERIFY(SavePicture(dir / "a" / "1.png", 60, 40, Qt::red));
+    QVERIFY(SavePicture(dir / "a" / "2.png", 80, 40, Qt::blue));
+    QVERIFY(SavePicture(dir / "b" / "3.png", 60, 40, Qt::green));
+    CMainDlg w(dir.path(), {});
+    w.resize(1000, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* previewBox = Find<QCheckBox>(w, "previewCheck");
+    QTest::mouseClick(previewBox, Qt::LeftButton);
+    QVERIFY(previewBox->isChecked());
+    auto* pane = Find<PreviewPane>(w, "previewPane");
+    CResultList* list = w.resultList();
+    CScanPageDlg* page = w.scanPage();
+    auto scan = [&](const char* sub) {
+      page->SetFolder(dir / sub);
+      QSignalSpy done(page, &CScanPageDlg::scanFinished);
+      QTest::mouseClick(Find<QToolButton>(w, "scanStartButton"), Qt::LeftButton);
+      return done.count() > 0 || done.wait(20000);
+    };
+    auto clickRow = [&](int row) {
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                        list->visualRect(list->model()->index(row, kColFileName)).center());
+    };
+
+    QVERIFY(scan("a"));
+    QCOMPARE(list->model()->rowCount(), 2);
+    clickRow(1);
+    QCOMPARE(list->SelectedRow(), 1);
+    QCOMPARE(pane->path(), dir / "a" / "2.png");
+    QTRY_VERIFY_WITH_TIMEOUT(pane->hasPicture(), 10000);
+
+    QVERIFY(scan("b"));
+    QCOMPARE(list->model()->rowCount(), 2);
+    QCOMPARE(w.state().table().cell(0, kColQuantity), std::string("2"));
+    QCOMPARE(list->SelectedRow(), -1);
+    QCOMPARE(pane->path(), std::filesystem::path());
+    QVERIFY(!pane->hasPicture());
+
+    clickRow(1);
+    QCOMPARE(pane->path(), dir / "a" / "2.png");
   }
 
   // Qt's own buttons speak Chinese once the translation is installed.

@@ -5,8 +5,11 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include "gui/app/stat_app.h"
@@ -15,8 +18,12 @@
 #include "gui/mainwnd/main_dlg.h"
 #include "gui/mainwnd/result_list.h"
 #include "gui/mainwnd/result_table_model.h"
+#include "gui/pages/scan_page_dlg.h"
+#include "gui/pages/scan_runner.h"
 #include "gui/state/main_state.h"
 #include "support/gui_fixture.h"
+#include "support/picture_writer.h"
+#include "support/temp_dir.h"
 
 using namespace tabulon;
 
@@ -182,12 +189,30 @@ class ResultListTest : public QObject {
 
   void editCommitsOnEveryTrigger_data() {
     QTest::addColumn<QString>("trigger");
-    for (const char* t : {"enter", "click", "scroll", "wheel", "focus", "double-click"})
-      QTest::newRow(t) << QString::fromLatin1(t);
+    // For "menu": the drop-down button, and the item chosen in its menu (none:
+    // the menu is dismissed with Escape).
+    QTest::addColumn<QString>("menuButton");
+    QTest::addColumn<QString>("menuItem");
+    for (const char* t : {"enter", "click", "scroll", "wheel", "focus", "double-click", "tab strip"})
+      QTest::newRow(t) << QString::fromLatin1(t) << QString() << QString();
+    const struct {
+      const char* button;
+      const char* item;
+    } menus[] = {
+        {"mergeButton", "actionMergeSameSize"}, {"mergeButton", nullptr},
+        {"applyButton", "actionApplyAll"},      {"applyButton", nullptr},
+        {"exportButton", nullptr},              {"helpButton", nullptr},
+    };
+    for (const auto& m : menus) {
+      QTest::addRow("%s %s", m.button, m.item ? m.item : "dismissed")
+          << QStringLiteral("menu") << QString::fromLatin1(m.button) << QString::fromLatin1(m.item);
+    }
   }
 
   void editCommitsOnEveryTrigger() {
     QFETCH(QString, trigger);
+    QFETCH(QString, menuButton);
+    QFETCH(QString, menuItem);
     Window win(60);
     QVERIFY(QTest::qWaitForWindowActive(&win.w));
     win.DoubleClick(0, kColQuantity);
@@ -206,6 +231,27 @@ class ResultListTest : public QObject {
       QApplication::sendEvent(target, &wheel);
     } else if (trigger == QLatin1String("focus")) {
       win.w.findChild<QLineEdit*>(QStringLiteral("unitPriceEdit"))->setFocus();
+    } else if (trigger == QLatin1String("tab strip")) {
+      QTabBar* tabs = win.w.tabs()->tabBar();
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+      QCOMPARE(win.w.tabs()->currentIndex(), 2);
+    } else if (trigger == QLatin1String("menu")) {
+      auto* button = win.w.findChild<QToolButton*>(menuButton);
+      QVERIFY(button);
+      QAction* item = nullptr;
+      if (!menuItem.isEmpty()) {
+        item = win.w.findChild<QAction*>(menuItem);
+        QVERIFY(item);
+      }
+      // The click commits before the menu shows, not only once the menu takes
+      // the focus (which it does not do on every desktop).
+      bool editingWhenMenuShows = true;
+      connect(button->menu(), &QMenu::aboutToShow, &win.w,
+              [&] { editingWhenMenuShows = win.list->isEditing(); });
+      QSignalSpy chosen(button->menu(), &QMenu::triggered);
+      QVERIFY(test::UseMenuButton(button, item));
+      QVERIFY(!editingWhenMenuShows);
+      QCOMPARE(chosen.count(), item ? 1 : 0);
     } else {
       // Opening another cell commits the open one first.
       win.DoubleClick(1, kColUnitPrice);
@@ -221,6 +267,87 @@ class ResultListTest : public QObject {
       QVERIFY(!win.editor->isVisible());
     }
     QVERIFY(win.w.isVisible());
+  }
+
+  void onlyALeftDoubleClickOpensTheEditor_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("left") << Qt::LeftButton << true;
+    QTest::newRow("middle") << Qt::MiddleButton << false;
+    QTest::newRow("right") << Qt::RightButton << false;
+  }
+
+  void onlyALeftDoubleClickOpensTheEditor() {
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, opens);
+    Window win(2);
+    QVERIFY(QTest::qWaitForWindowActive(&win.w));
+    QTest::mouseDClick(win.list->viewport(), button, {}, win.CellCenter(1, kColQuantity));
+    QCOMPARE(win.list->isEditing(), opens);
+    QCOMPARE(win.editor->isVisible(), opens);
+  }
+
+  // "开始扫描" commits the open edit before the scan adds a row, whether it is
+  // clicked or its command comes posted (as for a start folder); while rows
+  // come in, a double-click opens no editor.
+  void scanStartsAfterTheEditIsCommitted_data() {
+    QTest::addColumn<bool>("click");
+    QTest::newRow("click") << true;
+    QTest::newRow("posted command") << false;
+  }
+
+  void scanStartsAfterTheEditIsCommitted() {
+    QFETCH(bool, click);
+    constexpr int kPictures = 12;
+    test::TempDir pictures;
+    test::PngLayout png;
+    png.phys = true;
+    png.xPpm = png.yPpm = 11811;  // 300 dpi
+    for (int i = 0; i < kPictures; ++i)
+      test::WriteBytes(pictures / ("p" + std::to_string(i) + ".png"), test::MakePng(png));
+    Window win(1);
+    CScanPageDlg* page = win.w.scanPage();
+    page->SetFolder(pictures.path());
+    QVERIFY(QTest::qWaitForWindowActive(&win.w));
+    win.DoubleClick(0, kColQuantity);
+    QTest::keyClicks(win.editor, QStringLiteral("2"));
+
+    // The list when the scan's first rows arrive, and every quantity total shown
+    // that leaves out the edit (each scanned row counts 1, the edited one 2).
+    bool seen = false, editingThen = true, opensThen = true;
+    std::string quantityThen;
+    connect(page->runner(), &ScanRunner::picturesReady, &win.w, [&] {
+      if (seen) return;
+      seen = true;
+      editingThen = win.list->isEditing();
+      quantityThen = win.model->table().cell(0, kColQuantity);
+      win.DoubleClick(0, kColQuantity);
+      opensThen = win.list->isEditing();
+    });
+    QStringList staleTotals;
+    connect(&win.w.state(), &MainState::totalsChanged, &win.w, [&] {
+      const QString shown = win.Total("totalQuantityLabel");
+      const QString counted = QString::number(win.model->table().rowCount() + 1);
+      if (shown != counted) staleTotals << shown + QStringLiteral(" for ") + counted;
+    });
+    QSignalSpy done(page, &CScanPageDlg::scanFinished);
+    if (click) {
+      QTest::mouseClick(win.w.findChild<QToolButton*>(QStringLiteral("scanStartButton")), Qt::LeftButton);
+      QVERIFY(page->isScanning());
+      QVERIFY(!win.list->isEditing());
+      QCOMPARE(win.model->table().cell(0, kColQuantity), std::string("2"));
+    } else {
+      QMetaObject::invokeMethod(page, &CScanPageDlg::StartScan, Qt::QueuedConnection);
+    }
+    QVERIFY(done.count() > 0 || done.wait(20000));
+    QVERIFY(seen);
+    QVERIFY(!editingThen);
+    QCOMPARE(quantityThen, std::string("2"));
+    QCOMPARE(staleTotals, QStringList());
+    QVERIFY(!opensThen);
+    QVERIFY(!win.editor->isVisible());
+    QCOMPARE(win.model->table().cell(0, kColQuantity), std::string("2"));
+    QCOMPARE(win.Total("totalQuantityLabel"), QString::number(2 + kPictures));
   }
 
   // Destroying a shown window while a cell edit is open drops the edit; the

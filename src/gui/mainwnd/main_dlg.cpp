@@ -106,6 +106,8 @@ CMainDlg::CMainDlg(std::filesystem::path settingsDir, std::filesystem::path star
   // delete); a click on the current row looks at its file again.
   connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { ShowPreviewOfRow(current.isValid() ? current.row() : -1); });
+  // A merge resets the rows and leaves no current row, without announcing it.
+  connect(&m_state->model(), &QAbstractItemModel::modelReset, this, [this] { ShowPreviewOfRow(-1); });
   connect(m_list, &QAbstractItemView::clicked, this,
           [this](const QModelIndex& index) { ShowPreviewOfRow(index.row()); });
   m_list->viewport()->installEventFilter(this);

@@ -1,6 +1,7 @@
 #include "gui/mainwnd/result_list.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QToolTip>
@@ -11,6 +12,17 @@
 #include "gui/mainwnd/cell_editor.h"
 
 namespace tabulon {
+namespace {
+
+// The editor or one of its own windows: a press there (its context menu
+// included, a child of the editor in a window of its own) is part of the edit.
+bool IsInEditor(const QWidget* widget, const QWidget* editor) {
+  for (const QWidget* w = widget; w; w = w->parentWidget())
+    if (w == editor) return true;
+  return false;
+}
+
+}  // namespace
 
 CResultList::CResultList(QWidget* parent) : QTableView(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -49,7 +61,7 @@ CResultList::CResultList(QWidget* parent) : QTableView(parent) {
 // and its focus-out must not reach a view that is going away.
 CResultList::~CResultList() {
   CancelCellEdit();
-  WatchWheels(false);
+  WatchInput(false);
 }
 
 void CResultList::setModel(QAbstractItemModel* model) {
@@ -106,26 +118,21 @@ void CResultList::BeginCellEdit(int row, int column) {
   scrollTo(index);
   if (!edit(index, QAbstractItemView::AllEditTriggers, nullptr)) return;
   m_editIndex = index;
-  WatchWheels(true);
+  WatchInput(true);
 }
 
-void CResultList::WatchWheels(bool on) {
-  for (const QPointer<QWidget>& w : m_wheelWatched)
-    if (w) w->removeEventFilter(this);
-  m_wheelWatched.clear();
-  if (!on) return;
-  // The list's own wheel turns scroll it, and a scroll commits already.
-  QWidget* top = window();
-  if (top == this) return;
-  m_wheelWatched.emplace_back(top);
-  for (QWidget* w : top->findChildren<QWidget*>())
-    if (w != this && !isAncestorOf(w)) m_wheelWatched.emplace_back(w);
-  for (const QPointer<QWidget>& w : m_wheelWatched) w->installEventFilter(this);
+void CResultList::WatchInput(bool on) {
+  if (on == m_watchingInput) return;
+  m_watchingInput = on;
+  if (on)
+    QCoreApplication::instance()->installEventFilter(this);
+  else
+    QCoreApplication::instance()->removeEventFilter(this);
 }
 
 void CResultList::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   QTableView::closeEditor(editor, hint);
-  if (!isEditing()) WatchWheels(false);
+  if (!isEditing()) WatchInput(false);
 }
 
 bool CResultList::isEditing() const {
@@ -148,13 +155,9 @@ void CResultList::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int
   QTableView::rowsAboutToBeRemoved(parent, start, end);
 }
 
-void CResultList::mousePressEvent(QMouseEvent* event) {
-  CommitCellEdit();
-  QTableView::mousePressEvent(event);
-}
-
 void CResultList::mouseDoubleClickEvent(QMouseEvent* event) {
   QTableView::mouseDoubleClickEvent(event);
+  if (event->button() != Qt::LeftButton) return;
   const QModelIndex index = indexAt(event->position().toPoint());
   if (index.isValid()) BeginCellEdit(index.row(), index.column());
 }
@@ -197,8 +200,20 @@ bool CResultList::viewportEvent(QEvent* event) {
   return QTableView::viewportEvent(event);
 }
 
+// Seen for every object of the program while an edit is open. The editor's
+// focus-out alone misses much: buttons and the tab strip do not take the focus
+// when clicked, and a menu popping up leaves the focus where it was. So any
+// mouse button pressed outside the editor commits the edit before the press is
+// delivered, whatever it then starts (a menu, a tab, a scan); so does a wheel
+// turn anywhere in the list's window.
 bool CResultList::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Wheel && isEditing()) CommitCellEdit();
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::MouseButtonPress || type == QEvent::Wheel) && watched->isWidgetType() &&
+      isEditing()) {
+    auto* widget = static_cast<QWidget*>(watched);
+    if (type == QEvent::Wheel ? widget->window() == window() : !IsInEditor(widget, cellEditor()))
+      CommitCellEdit();
+  }
   return QTableView::eventFilter(watched, event);
 }
 

@@ -2,14 +2,12 @@
 // The result list: a table view over the result table model with single, full-row
 // selection, grid lines and a fixed row height. A column is hidden by giving it
 // width 0 and by nothing else. Cells are edited in place through the model: a
-// double-click on an editable cell opens the editor over that cell; Enter, a click
-// in the list, a scroll, a column resize, a wheel turn in the window or the editor
-// losing the focus commits it, Escape reverts it.
+// left-button double-click on an editable cell opens the editor over that cell;
+// Enter, a mouse button pressed anywhere outside the editor, a scroll, a column
+// resize, a wheel turn in the window or the editor losing the focus commits it,
+// Escape reverts it.
 
-#include <QPointer>
 #include <QTableView>
-
-#include <vector>
 
 #include "core/settings/app_settings.h"
 
@@ -68,7 +66,6 @@ class CResultList : public QTableView {
 
  protected:
   bool viewportEvent(QEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,9 +75,11 @@ class CResultList : public QTableView {
  private:
   CellEditDelegate* m_delegate = nullptr;
   QPersistentModelIndex m_editIndex;
-  // While an edit is open, a wheel turn over any widget of the window commits it.
-  void WatchWheels(bool on);
-  std::vector<QPointer<QWidget>> m_wheelWatched;
+  // While an edit is open the list watches the whole program's input (an
+  // application event filter), so that a click or a wheel turn elsewhere
+  // commits it before that input does anything.
+  void WatchInput(bool on);
+  bool m_watchingInput = false;
   QMenu* m_rowMenu = nullptr;
   QAction* m_openFile = nullptr;
   QAction* m_openFolder = nullptr;

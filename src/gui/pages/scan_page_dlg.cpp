@@ -131,6 +131,9 @@ bool CScanPageDlg::isScanning() const { return m_runner->isRunning(); }
 
 void CScanPageDlg::StartScan() {
   if (isScanning()) return;
+  // A cell being edited goes into its row before any row is added: the totals
+  // shown while the scan runs count it, and no editor stays open meanwhile.
+  m_state.CommitOpenEdits();
   const QString folder = m_folderEdit->text();
   m_logText = m_logBox->toPlainText();
   // An empty box would mean the whole file system: nothing is scanned.

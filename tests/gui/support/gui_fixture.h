@@ -3,11 +3,15 @@
 // what would have been opened.
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 #include <QWidget>
 
@@ -49,6 +53,38 @@ T* Find(const QWidget& w, const char* name) {
   view->scrollTo(item);
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
   return !view->isVisible();
+}
+
+// Uses a drop-down button as a user does: clicks it and, once its menu is up,
+// clicks `action` in the menu, or presses Escape when action is null. False when
+// the menu did not show within 5 s (it is then closed, so the click returns) or
+// did not close.
+[[nodiscard]] inline bool UseMenuButton(QToolButton* button, QAction* action) {
+  QMenu* menu = button->menu();
+  if (!menu) return false;
+  bool shown = false;
+  QElapsedTimer clock;
+  clock.start();
+  QTimer poll;
+  // The button's click runs the menu in a loop of its own: the menu is used
+  // from this timer, inside that loop.
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (menu->isVisible()) {
+      poll.stop();
+      shown = true;
+      if (action)
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+      else
+        QTest::keyClick(menu, Qt::Key_Escape);
+    } else if (clock.elapsed() > 5000) {
+      poll.stop();
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    }
+  });
+  poll.start(10);
+  QTest::mouseClick(button, Qt::LeftButton);
+  poll.stop();
+  return shown && !menu->isVisible();
 }
 
 // Runs handle on the modal widget of type T once it shows (polling, at most 5 s).
