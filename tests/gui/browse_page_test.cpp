@@ -489,16 +489,27 @@ class BrowsePageTest : public QObject {
     QCOMPARE(model.listingsStarted(), 1);
     QCOMPARE(model.rowCount(top), 5);
 
-    // An empty folder keeps its button, folds up and is listed on each expansion.
+    // A folder without subfolders shows its button until it is listed, then
+    // loses it and is not listed again. Clicked as a user does.
+    tree.resize(400, 300);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
     const QModelIndex empty = model.index(3, 0, top);
-    tree.expand(empty);
-    QVERIFY(listed.wait(kWaitMs));
-    QCOMPARE(listed.last().at(2).toInt(), 0);
     QVERIFY(model.hasChildren(empty));
-    QVERIFY(!tree.isExpanded(empty));
-    tree.expand(empty);
-    QCOMPARE(model.listingsStarted(), 3);
+    const QRect row = tree.visualRect(empty);
+    const QPoint button(row.left() - tree.indentation() / 2, row.center().y());
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, button);
     QVERIFY(listed.wait(kWaitMs));
+    QCOMPARE(listed.last().at(1).toBool(), true);
+    QCOMPARE(listed.last().at(2).toInt(), 0);
+    QCOMPARE(model.listingsStarted(), 2);
+    QVERIFY(!model.hasChildren(empty));
+    QVERIFY(!tree.isExpanded(empty));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, button);
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(empty).center());
+    tree.expand(empty);
+    QCOMPARE(model.listingsStarted(), 2);
+    QVERIFY(!model.hasChildren(empty));
 
     // A folder that cannot be opened loses its button on the first try.
     const QModelIndex gone = model.index(1, 0);
