@@ -182,9 +182,9 @@ class CalcPageTest : public QObject {
     ShowActive(page);
     auto* group = Find<QGroupBox>(page, "calcGroup");
     const QSize size = group->size();
-    // Smaller than the calculator too: its middle stays in the middle, and the
-    // page asks for no minimum size.
-    QCOMPARE(page.minimumSizeHint(), QSize(-1, -1));
+    // Smaller than the calculator too: its middle stays in the middle. The page
+    // asks the window for the calculator's size.
+    QCOMPARE(page.minimumSizeHint(), size);
     for (QSize pageSize : {QSize(820, 440), QSize(1300, 800), QSize(400, 120), QSize(1000, 601)}) {
       page.resize(pageSize);
       QTRY_COMPARE_WITH_TIMEOUT(page.size(), pageSize, 2000);
