@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QScrollBar>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -210,10 +212,10 @@ class BrowsePageTest : public QObject {
     QCOMPARE(p.Tile(2).pixelColor(50, 45), QColor(Qt::blue));
     QCOMPARE(p.model().cacheBytes(), qsizetype{3 * 100 * 90 * 4});
 
-    // A folder that cannot be listed, and no folder at all: count 0.
+    // A folder that cannot be listed (with the reason), and no folder at all: count 0.
     QVERIFY(p.List((dir / "missing").string()));
     QCOMPARE(p.model().rowCount(), 0);
-    QCOMPARE(p.CountText(), QStringLiteral("共0个文件"));
+    QCOMPARE(p.CountText(), QStringLiteral("共0个文件（文件夹不存在）"));
     QVERIFY(p.List(""));
     QCOMPARE(p.CountText(), QStringLiteral("共0个文件"));
   }
@@ -426,6 +428,157 @@ class BrowsePageTest : public QObject {
     QCOMPARE(p.page->loader()->queuedCount(), std::size_t{0});
   }
 
+  // Tiles flow in rows from left to right, scrolled up and down, whatever the
+  // "缩略图" box went through: clicked off and on, or on after a start without.
+  void tilesFlowInRowsAfterTheSwitch_data() {
+    QTest::addColumn<bool>("startWithTiles");
+    QTest::newRow("unticked and ticked") << true;
+    QTest::newRow("started unticked, ticked") << false;
+  }
+  void tilesFlowInRowsAfterTheSwitch() {
+    QFETCH(bool, startWithTiles);
+    test::TempDir dir;
+    for (int i = 0; i < 12; ++i) WritePicture(dir / ("p" + std::to_string(i) + ".png"), {40, 30}, Qt::red);
+    Page p;
+    p.page->SetShowThumbnails(startWithTiles);
+    p.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.page.get()));
+    QVERIFY(p.List(dir.path().string()));
+    auto* box = test::Find<QCheckBox>(*p.page, "browseThumbnailBox");
+    if (startWithTiles) {
+      QTest::mouseClick(box, Qt::LeftButton);
+      QVERIFY(!box->isChecked());
+    }
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(box->isChecked());
+    QListView* list = p.page->pictureList();
+    QTRY_VERIFY_WITH_TIMEOUT(list->visualRect(p.model().index(11)).isValid(), kWaitMs);
+    const QRect first = list->visualRect(p.model().index(0));
+    const QRect second = list->visualRect(p.model().index(1));
+    QCOMPARE(second.top(), first.top());
+    QVERIFY(second.left() > first.right());
+    // Twelve 120-pixel cells do not fit one row of the list: the last is below.
+    QVERIFY(list->visualRect(p.model().index(11)).top() > first.bottom());
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
+  }
+
+  // Every name gets the room its view has: in list view the column is as wide
+  // as the longest name (no wider than the view), with tiles the whole cell.
+  // The first name is short, which other items' sizes must not follow. The
+  // tooltip holds the whole name.
+  void namesHaveTheRoomOfTheView_data() {
+    QTest::addColumn<bool>("tiles");
+    QTest::addColumn<QSize>("box");
+    QTest::newRow("list view") << false << CBrowsePageDlg::kMediumTiles;
+    QTest::newRow("small tiles") << true << CBrowsePageDlg::kSmallTiles;
+    QTest::newRow("medium tiles") << true << CBrowsePageDlg::kMediumTiles;
+  }
+  void namesHaveTheRoomOfTheView() {
+    QFETCH(bool, tiles);
+    QFETCH(QSize, box);
+    test::TempDir dir;
+    const char* names[] = {"a.png", "海报A.png", "海报B.png", "位图_客户订单_第二批_0001.png"};
+    for (const char* name : names) WritePicture(dir / name, {40, 30}, Qt::red);
+    Page p;
+    p.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.page.get()));
+    p.page->SetThumbnailSize(box);
+    QVERIFY(p.List(dir.path().string()));
+    if (!tiles) QTest::mouseClick(test::Find<QCheckBox>(*p.page, "browseThumbnailBox"), Qt::LeftButton);
+    QCOMPARE(p.page->ShowsThumbnails(), tiles);
+    QListView* list = p.page->pictureList();
+    QTRY_VERIFY_WITH_TIMEOUT(list->visualRect(p.model().index(3)).isValid(), kWaitMs);
+    const QFontMetrics metrics = list->fontMetrics();
+    for (int row = 0; row < 4; ++row) {
+      const QModelIndex item = p.model().index(row);
+      const QString name = item.data().toString();
+      const QRect rect = list->visualRect(item);
+      QCOMPARE(item.data(Qt::ToolTipRole).toString(), name);
+      if (tiles) {
+        QCOMPARE(rect.size(), list->gridSize());
+        QVERIFY(rect.width() >= box.width() + 20);
+      } else {
+        QVERIFY2(rect.width() > metrics.horizontalAdvance(name), qPrintable(name));
+        QVERIFY(rect.width() <= list->viewport()->width());
+      }
+    }
+  }
+
+  // The count label says "共N个文件" once the names are in, nothing of the
+  // folder before while the next one is being listed, and why a folder could
+  // not be read. Folders are picked by clicks in the tree.
+  void countLabelFollowsTheListing_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("folder") << "folder" << "共2个文件";
+    QTest::newRow("empty folder") << "empty" << "共0个文件";
+    QTest::newRow("gone") << "missing" << "共0个文件（文件夹不存在）";
+    QTest::newRow("a file") << "file" << "共0个文件（不是文件夹）";
+  }
+  void countLabelFollowsTheListing() {
+    QFETCH(QString, kind);
+    QFETCH(QString, count);
+    test::TempDir dir;
+    fs::create_directories(dir / "first");
+    for (const char* name : {"a.png", "b.png", "c.png"}) WritePicture(dir / "first" / name, {10, 10}, Qt::red);
+    const fs::path second = dir / "second";
+    if (kind == QStringLiteral("folder") || kind == QStringLiteral("empty")) fs::create_directories(second);
+    if (kind == QStringLiteral("folder"))
+      for (const char* name : {"x.png", "y.png"}) WritePicture(second / name, {10, 10}, Qt::red);
+    if (kind == QStringLiteral("file")) test::WriteBytes(second, "not a folder");
+    Page p({UserPlace{PlaceKind::Bookmark, (dir / "first").string(), "first"},
+            UserPlace{PlaceKind::Bookmark, second.string(), "second"}});
+    p.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.page.get()));
+    CFolderTree* tree = p.page->folderTree();
+    QSignalSpy listed(p.page.get(), &CBrowsePageDlg::folderListed);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(tree->model()->index(0, 0)).center());
+    QVERIFY(listed.wait(kWaitMs));
+    QCOMPARE(p.CountText(), QStringLiteral("共3个文件"));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(tree->model()->index(1, 0)).center());
+    QVERIFY2(!p.CountText().contains(QLatin1Char('3')), qPrintable(p.CountText()));
+    QVERIFY(listed.wait(kWaitMs));
+    QCOMPARE(p.CountText(), count);
+  }
+
+  // The size button says what it does, shows an arrow with room of its own,
+  // and opens its menu of three sizes, each with its image, from a click on
+  // its picture.
+  void sizeButtonOpensItsMenu() {
+    Page p;
+    p.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.page.get()));
+    auto* button = test::Find<QToolButton>(*p.page, "browseSizeButton");
+    QCOMPARE(button->toolTip(), QStringLiteral("缩略图大小"));
+    QToolButton plain;
+    plain.setIcon(button->icon());
+    plain.setAutoRaise(button->autoRaise());
+    plain.setToolButtonStyle(button->toolButtonStyle());
+    QVERIFY2(button->sizeHint().width() >= plain.sizeHint().width() + 8,
+             qPrintable(QStringLiteral("%1 vs %2").arg(button->sizeHint().width()).arg(plain.sizeHint().width())));
+    QVERIFY(button->width() >= button->sizeHint().width());
+
+    auto* menu = test::Find<QMenu>(*p.page, "browseSizeMenu");
+    QList<QImage> images;
+    for (QAction* action : menu->actions()) {
+      QVERIFY2(!action->icon().isNull(), qPrintable(action->text()));
+      images << action->icon().pixmap(16, 16).toImage();
+    }
+    QCOMPARE(images.size(), 3);
+    QVERIFY(images[0] != images[1] && images[1] != images[2] && images[0] != images[2]);
+
+    // The menu runs a loop of its own: the small size is picked in it.
+    bool picked = false;
+    QTimer::singleShot(0, [&] {
+      QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == menu, 5000);
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().at(2)).center());
+      picked = true;
+    });
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->iconSize().width() / 2 + 2, button->height() / 2));
+    QTRY_VERIFY_WITH_TIMEOUT(picked, 5000);
+    QCOMPARE(p.page->thumbnailSize(), CBrowsePageDlg::kSmallTiles);
+  }
+
   void refreshDrawsAgainAndClosingCancels() {
     test::TempDir dir;
     WritePicture(dir / "a.png", {40, 30}, Qt::red);
@@ -489,16 +642,27 @@ class BrowsePageTest : public QObject {
     QCOMPARE(model.listingsStarted(), 1);
     QCOMPARE(model.rowCount(top), 5);
 
-    // An empty folder keeps its button, folds up and is listed on each expansion.
+    // A folder without subfolders shows its button until it is listed, then
+    // loses it and is not listed again. Clicked as a user does.
+    tree.resize(400, 300);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
     const QModelIndex empty = model.index(3, 0, top);
-    tree.expand(empty);
-    QVERIFY(listed.wait(kWaitMs));
-    QCOMPARE(listed.last().at(2).toInt(), 0);
     QVERIFY(model.hasChildren(empty));
-    QVERIFY(!tree.isExpanded(empty));
-    tree.expand(empty);
-    QCOMPARE(model.listingsStarted(), 3);
+    const QRect row = tree.visualRect(empty);
+    const QPoint button(row.left() - tree.indentation() / 2, row.center().y());
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, button);
     QVERIFY(listed.wait(kWaitMs));
+    QCOMPARE(listed.last().at(1).toBool(), true);
+    QCOMPARE(listed.last().at(2).toInt(), 0);
+    QCOMPARE(model.listingsStarted(), 2);
+    QVERIFY(!model.hasChildren(empty));
+    QVERIFY(!tree.isExpanded(empty));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, button);
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(empty).center());
+    tree.expand(empty);
+    QCOMPARE(model.listingsStarted(), 2);
+    QVERIFY(!model.hasChildren(empty));
 
     // A folder that cannot be opened loses its button on the first try.
     const QModelIndex gone = model.index(1, 0);

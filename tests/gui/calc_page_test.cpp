@@ -110,6 +110,16 @@ class CalcPageTest : public QObject {
     QTest::newRow("resolution not a number")
         << L({"pixelWidthEdit=3000", "resolutionEdit=abc"})
         << L({"3000", "", "abc", "0.00", "0.00", "0.0000", "1", "50.00", "0.00"});
+    // Too large to print: said so in words, never a plausible 0.
+    QTest::newRow("pixel width 1e20")
+        << L({"pixelWidthEdit=1e20", "pixelHeightEdit=2000"})
+        << L({"1e20", "2000", "240", "超出范围", "21.17", "超出范围", "1", "50.00", "超出范围"});
+    QTest::newRow("area overflowing to infinity")
+        << L({"pixelWidthEdit=1e300", "pixelHeightEdit=1e300"})
+        << L({"1e300", "1e300", "240", "超出范围", "超出范围", "超出范围", "1", "50.00", "超出范围"});
+    QTest::newRow("out-of-range area left again")
+        << L({"pixelWidthEdit=1e20", "pixelHeightEdit=2000", "areaEdit"})
+        << L({"1e20", "2000", "240", "超出范围", "21.17", "超出范围", "1", "50.00", "超出范围"});
   }
   void leavingABoxRecalculates() {
     QFETCH(QStringList, steps);
@@ -138,6 +148,12 @@ class CalcPageTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(!edit->hasFocus(), 2000);
     }
     QCOMPARE(Texts(page), expected);
+    // A word in a box is shown whole.
+    for (const char* name : kBoxes) {
+      QLineEdit* edit = Find<QLineEdit>(page, name);
+      if (edit->text() == QStringLiteral("超出范围"))
+        QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) <= edit->contentsRect().width() - 4, name);
+    }
   }
 
   // Digits typed with a Chinese input method are full-width; they count.
@@ -166,9 +182,9 @@ class CalcPageTest : public QObject {
     ShowActive(page);
     auto* group = Find<QGroupBox>(page, "calcGroup");
     const QSize size = group->size();
-    // Smaller than the calculator too: its middle stays in the middle, and the
-    // page asks for no minimum size.
-    QCOMPARE(page.minimumSizeHint(), QSize(-1, -1));
+    // Smaller than the calculator too: its middle stays in the middle. The page
+    // asks the window for the calculator's size.
+    QCOMPARE(page.minimumSizeHint(), size);
     for (QSize pageSize : {QSize(820, 440), QSize(1300, 800), QSize(400, 120), QSize(1000, 601)}) {
       page.resize(pageSize);
       QTRY_COMPARE_WITH_TIMEOUT(page.size(), pageSize, 2000);

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -434,6 +436,38 @@ class MainWindowTest : public QObject {
       if (!qEnvironmentVariableIsEmpty("TABULON_SHOTS"))
         w.grab().save(qEnvironmentVariable("TABULON_SHOTS") + QStringLiteral("/main-%1.png").arg(width));
     }
+  }
+
+  // At the smallest size the window allows, every page shows every control of
+  // its own whole (the calculator's three rows among them), and the list keeps
+  // some rows. Pages are switched by clicks on their tabs.
+  void everyPageIsWholeAtTheMinimumSize() {
+    QTemporaryDir dir;
+    CMainDlg w(test::ToPath(dir), {});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resize(1, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(w.size(), w.minimumSize(), 5000);
+    auto* tabs = Find<QTabWidget>(w, "tabStrip");
+    for (int i = 0; i < tabs->count(); ++i) {
+      QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+      QCOMPARE(tabs->currentIndex(), i);
+      QWidget* page = tabs->currentWidget();
+      QTRY_VERIFY_WITH_TIMEOUT(page->isVisible(), 5000);
+      const QString name = page->objectName();
+      QVERIFY2(page->height() >= page->minimumSizeHint().height(), qPrintable(name));
+      for (QWidget* c : page->findChildren<QWidget*>()) {
+        if (!c->isVisible() || !(qobject_cast<QLineEdit*>(c) || qobject_cast<QAbstractButton*>(c) ||
+                                 qobject_cast<QLabel*>(c)))
+          continue;
+        const QRect inPage(c->mapTo(page, QPoint(0, 0)), c->size());
+        QVERIFY2(page->rect().contains(inPage),
+                 qPrintable(QStringLiteral("%1: %2 (%3) is cut").arg(name, c->objectName(), QString::fromLatin1(c->metaObject()->className()))));
+      }
+      if (!qEnvironmentVariableIsEmpty("TABULON_SHOTS"))
+        w.grab().save(qEnvironmentVariable("TABULON_SHOTS") + QStringLiteral("/smallest-%1.png").arg(i));
+    }
+    QVERIFY(w.resultList()->height() >= 60);
   }
 
   // Size, place and maximised state come back at the next start.

@@ -259,6 +259,58 @@ class SettingDlgTest : public QObject {
     dlg.accept();
   }
 
+  // Opening a number list by its arrow and pressing Enter keeps the value the
+  // box shows: the open list highlights it, not the list's first item.
+  void enterInAnOpenedListKeepsTheValue_data() {
+    QTest::addColumn<QString>("stored");  // Config.dat's value, empty: none
+    QTest::addColumn<QByteArray>("combo");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("area decimals by default") << "" << QByteArray("areaDecimalsCombo") << "4";
+    QTest::newRow("area decimals stored") << "mj=3" << QByteArray("areaDecimalsCombo") << "3";
+    QTest::newRow("amount decimals by default") << "" << QByteArray("amountDecimalsCombo") << "2";
+    QTest::newRow("amount decimals stored") << "je=1" << QByteArray("amountDecimalsCombo") << "1";
+    QTest::newRow("unit stored") << "dw=米(m)" << QByteArray("unitCombo") << "米(m)";
+  }
+  void enterInAnOpenedListKeepsTheValue() {
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, combo);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    if (!stored.isEmpty()) {
+      const QStringList kv = stored.split(QLatin1Char('='));
+      QVERIFY(ProfileFile(test::ToPath(dir) / "Config.dat")
+                  .WriteString("Setting", kv[0].toStdString(), kv[1].toStdString()));
+    }
+    CMainDlg main(test::ToPath(dir), {});
+    main.state().AddPicture(test::Photo("a.jpg"), "50.00");
+    main.state().FinishBatch();
+    const QAbstractItemModel* m = main.resultList()->model();
+    const QString area = m->index(0, 10).data().toString();
+    const QString amount = m->index(0, 3).data().toString();
+    const MainSettings before = main.state().settings();
+    RecordingLauncher launcher;
+    CSettingDlg dlg(main.state(), launcher, &main);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    auto* box = Find<QComboBox>(dlg, combo.constData());
+    QCOMPARE(box->currentText(), shown);
+    // The arrow sits at the right end of the box.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), 5000);
+    QCOMPARE(box->view()->currentIndex().data().toString(), shown);
+    QTest::keyClick(box->view(), Qt::Key_Enter);
+    QTRY_VERIFY_WITH_TIMEOUT(!box->view()->isVisible(), 5000);
+    QCOMPARE(box->currentText(), shown);
+    const MainSettings after = main.state().settings();
+    QCOMPARE(after.areaDecimals, before.areaDecimals);
+    QCOMPARE(after.amountDecimals, before.amountDecimals);
+    QCOMPARE(after.unit, before.unit);
+    QCOMPARE(m->index(0, 10).data().toString(), area);
+    QCOMPARE(m->index(0, 3).data().toString(), amount);
+    dlg.accept();
+  }
+
   // A resolution typed in full-width digits counts, and is kept in ASCII.
   void fullWidthWarningResolution() {
     QTemporaryDir dir;

@@ -27,8 +27,12 @@ enum class CalcMode {
   FromArea,    // area gives the total; nothing else changes
 };
 
-// Recomputes the dependent texts. A value that is not finite (a resolution of 0
-// or a number typed as "inf") is shown as 0 in its format.
+// What a box shows for a value too large to print, or infinite.
+inline constexpr const char* kCalcOutOfRange = "超出范围";
+
+// Recomputes the dependent texts. Without a resolution (0 or no number) the
+// printed sizes are 0; a value that is infinite or too large to print shows
+// kCalcOutOfRange, and so does every value computed from it.
 void Recalculate(CalcTexts& texts, CalcMode mode);
 
 }  // namespace tabulon

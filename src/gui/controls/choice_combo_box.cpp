@@ -12,6 +12,22 @@ ChoiceComboBox::ChoiceComboBox(QWidget* parent) : QComboBox(parent) {
   });
 }
 
+void ChoiceComboBox::showPopup() {
+  QComboBox::showPopup();
+  // A box whose text was set without choosing an item has no current index, and
+  // the list would otherwise take its first row as the current one.
+  QAbstractItemView* list = view();
+  if (!list || !list->selectionModel()) return;
+  const int match = currentIndex() >= 0 ? currentIndex() : findText(currentText(), Qt::MatchExactly);
+  const QModelIndex item = model()->index(match, modelColumn(), rootModelIndex());
+  if (item.isValid()) {
+    list->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+    list->scrollTo(item);
+  } else {
+    list->selectionModel()->clear();
+  }
+}
+
 void ChoiceComboBox::hidePopup() {
   // The list closes first and then reports the picked item (if any) within the
   // same event; Escape and a click outside close it without one.

@@ -15,6 +15,9 @@ class ChoiceComboBox : public QComboBox {
  public:
   explicit ChoiceComboBox(QWidget* parent = nullptr);
 
+  // The open list highlights the item that matches the box's text, so Enter
+  // keeps the value shown; without a match nothing is highlighted.
+  void showPopup() override;
   void hidePopup() override;
 
  Q_SIGNALS:

@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include "gui/controls/file_dialog_columns.h"
+
 namespace tabulon {
 
 // Both file dialogs have no owner window, like the rest of the dialog's prompts
@@ -14,6 +16,7 @@ QString SystemCustomerPrompts::AskExportPath() {
   // (the dialog's default).
   dialog.setDefaultSuffix(QStringLiteral("bak"));
   dialog.selectFile(QStringLiteral("客户信息导出"));
+  PrepareFileDialog(dialog);
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList files = dialog.selectedFiles();
   return files.isEmpty() ? QString() : files.first();
@@ -24,6 +27,7 @@ QString SystemCustomerPrompts::AskImportPath() {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(QStringLiteral("bak"));
+  PrepareFileDialog(dialog);
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList files = dialog.selectedFiles();
   return files.isEmpty() ? QString() : files.first();

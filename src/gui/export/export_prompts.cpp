@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include "gui/controls/file_dialog_columns.h"
+
 namespace tabulon {
 
 namespace {
@@ -18,6 +20,7 @@ QString SystemExportPrompts::AskSavePath(QWidget* parent, ExportKind kind, const
   // existing file is confirmed before it is replaced (the dialog's default).
   dialog.setDefaultSuffix(text ? QStringLiteral("txt") : QStringLiteral("xlsx"));
   dialog.selectFile(QStringLiteral("导出内容"));
+  PrepareFileDialog(dialog);
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList files = dialog.selectedFiles();
   return files.isEmpty() ? QString() : files.first();

@@ -21,8 +21,9 @@ void MiddleArea::SetPreviewVisible(bool on) {
 
 QSize MiddleArea::minimumSizeHint() const {
   const QSize totals = m_totals->minimumSizeHint();
-  const int tabs = m_tabs->minimumSizeHint().width();
-  return {std::max(totals.width(), tabs), totals.height() + 2 * kGap + 2 * kMinPartHeight};
+  const QSize tabs = m_tabs->minimumSizeHint();
+  return {std::max(totals.width(), tabs.width()),
+          totals.height() + 2 * kGap + std::max(kMinPartHeight, tabs.height()) + kMinPartHeight};
 }
 
 void MiddleArea::resizeEvent(QResizeEvent* event) {
@@ -42,7 +43,9 @@ void MiddleArea::Arrange() {
   }
   // Half of every change goes to the tab strip (truncated toward zero), the rest to the list.
   int tabHeight = m_baseTabHeight + (available - m_baseAvailable) / 2;
-  tabHeight = std::clamp(tabHeight, 0, std::max(0, available));
+  // Never below what the pages need, while the list keeps its least height.
+  const int tabsLeast = std::min(m_tabs->minimumSizeHint().height(), available - kMinPartHeight);
+  tabHeight = std::clamp(tabHeight, std::max(0, tabsLeast), std::max(0, available));
   m_tabs->setGeometry(0, 0, w, tabHeight);
   const int totalsTop = tabHeight + kGap;
   m_totals->setGeometry(0, totalsTop, w, totalsHeight);

@@ -18,7 +18,7 @@ class MiddleArea : public QWidget {
   void SetPreviewVisible(bool on);
 
   // As wide as the totals row needs (its controls never overlap or get cut),
-  // and tall enough for the row with a little of the tabs and the list.
+  // and tall enough for the row, the pages' least size and a little of the list.
   QSize minimumSizeHint() const override;
   bool previewVisible() const { return m_previewVisible; }
 

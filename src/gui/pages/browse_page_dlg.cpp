@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,6 +20,7 @@
 #include "gui/app/path_io.h"
 #include "gui/pages/folder_tree.h"
 #include "gui/pages/picture_list_model.h"
+#include "gui/pages/read_error_text.h"
 #include "gui/pages/thumbnail_loader.h"
 #include "gui/pages/worker_post.h"
 
@@ -25,6 +28,41 @@ namespace tabulon {
 namespace {
 
 constexpr int kTreeWidth = 220;
+// Room around a name in list view, and the narrowest column there.
+constexpr int kNamePadding = 16;
+constexpr int kNarrowestNameColumn = 60;
+
+}  // namespace
+
+// Every item has the size the page gives it: the list lays out items of one
+// size (a folder may hold many thousands), and without this that size would be
+// the first item's, so every longer name would be cut to it.
+class ItemSizeDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void SetItemSize(QSize size) { m_size = size; }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return m_size.isValid() ? m_size : QStyledItemDelegate::sizeHint(option, index);
+  }
+
+ private:
+  QSize m_size;
+};
+
+namespace {
+
+// The size menu's item images: a 16 x 16 grid of one, four or nine tiles.
+QIcon TileGridIcon(int perSide, const QColor& colour) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  const int cell = 16 / perSide;
+  const int gap = perSide == 1 ? 2 : 1;
+  for (int row = 0; row < perSide; ++row)
+    for (int column = 0; column < perSide; ++column)
+      painter.fillRect(column * cell + gap, row * cell + gap, cell - 2 * gap, cell - 2 * gap, colour);
+  return QIcon(pixmap);
+}
 
 QToolButton* MakeButton(const QString& text, QStyle::StandardPixmap icon, const char* name,
                         QWidget* parent) {
@@ -90,6 +128,10 @@ void CBrowsePageDlg::BuildControls() {
   m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_list->setUniformItemSizes(true);
+  m_itemSize = new ItemSizeDelegate(m_list);
+  m_list->setItemDelegate(m_itemSize);
+  // The name column of list view follows the width of the view.
+  m_list->installEventFilter(this);
   // Names of a big folder are laid out in slices, so the window keeps answering.
   m_list->setLayoutMode(QListView::Batched);
   m_list->setBatchSize(500);
@@ -101,7 +143,11 @@ void CBrowsePageDlg::BuildControls() {
   m_refreshButton = MakeButton(QStringLiteral("刷新"), QStyle::SP_BrowserReload,
                                "browseRefreshButton", this);
   m_sizeButton = MakeButton(QString(), QStyle::SP_FileDialogContentsView, "browseSizeButton", this);
-  m_sizeButton->setPopupMode(QToolButton::InstantPopup);
+  m_sizeButton->setToolTip(QStringLiteral("缩略图大小"));
+  // An arrow of its own beside the picture says that the button opens a menu;
+  // the picture opens it too.
+  m_sizeButton->setPopupMode(QToolButton::MenuButtonPopup);
+  connect(m_sizeButton, &QToolButton::clicked, m_sizeButton, &QToolButton::showMenu);
   m_sizeMenu = new QMenu(m_sizeButton);
   m_sizeMenu->setObjectName(QStringLiteral("browseSizeMenu"));
   auto* sizes = new QActionGroup(m_sizeMenu);
@@ -109,11 +155,13 @@ void CBrowsePageDlg::BuildControls() {
     const char* text;
     QSize box;
     const char* name;
-  } kSizes[] = {{"大图标", kLargeTiles, "browseLargeTiles"},
-                {"中图标", kMediumTiles, "browseMediumTiles"},
-                {"小图标", kSmallTiles, "browseSmallTiles"}};
+    int tilesPerSide;
+  } kSizes[] = {{"大图标", kLargeTiles, "browseLargeTiles", 1},
+                {"中图标", kMediumTiles, "browseMediumTiles", 2},
+                {"小图标", kSmallTiles, "browseSmallTiles", 3}};
+  const QColor tileColour = palette().color(QPalette::Highlight);
   for (const auto& s : kSizes) {
-    QAction* action = m_sizeMenu->addAction(QString::fromUtf8(s.text));
+    QAction* action = m_sizeMenu->addAction(TileGridIcon(s.tilesPerSide, tileColour), QString::fromUtf8(s.text));
     action->setObjectName(QString::fromLatin1(s.name));
     action->setCheckable(true);
     action->setChecked(s.box == m_box);
@@ -149,7 +197,7 @@ void CBrowsePageDlg::BuildControls() {
   page->addLayout(right, 1);
 
   ApplyViewMode();
-  m_countLabel->setText(QStringLiteral("共%1个文件").arg(0));
+  ShowCount(0);
 
   connect(m_tree, &CFolderTree::folderSelected, this,
           [this](const std::string& folder) { ListFolderPictures(folder); });
@@ -171,11 +219,14 @@ void CBrowsePageDlg::ListFolderPictures(const std::string& folder) {
   m_listCancel = std::make_shared<std::atomic<bool>>(false);
   m_folderPath = folder.empty() ? std::string() : NormalizeScanRoot(folder);
   m_model->Clear();
+  m_widestName = -1;
   if (m_folderPath.empty()) {
-    m_countLabel->setText(QStringLiteral("共%1个文件").arg(0));
+    ShowCount(0);
     Q_EMIT folderListed(0);
     return;
   }
+  // The previous folder's count goes at once: this folder's comes with its names.
+  m_countLabel->setText(QStringLiteral("正在读取..."));
   ListingPool()->start([target = m_target, cancel = m_listCancel, generation = m_listGeneration,
                         folder = m_folderPath, page = this] {
     FolderListing listing = ListPictureFiles(folder, cancel.get());
@@ -186,19 +237,29 @@ void CBrowsePageDlg::ListFolderPictures(const std::string& folder) {
       QString text = DisplayText(entry.name);
       names.push_back(ListedName{std::move(entry.name), std::move(text)});
     }
-    target->Post([page, generation, folder, names = std::move(names)]() mutable {
-      page->OnListing(generation, folder, std::move(names));
+    const int error = listing.opened ? 0 : listing.error;
+    target->Post([page, generation, folder, error, names = std::move(names)]() mutable {
+      page->OnListing(generation, folder, error, std::move(names));
     });
   });
 }
 
-void CBrowsePageDlg::OnListing(quint64 generation, const std::string& folder,
+void CBrowsePageDlg::OnListing(quint64 generation, const std::string& folder, int error,
                                std::vector<ListedName> names) {
   if (generation != m_listGeneration) return;  // a folder chosen since
   const int count = static_cast<int>(names.size());
   m_model->Reset(folder, std::move(names), m_box);
-  m_countLabel->setText(QStringLiteral("共%1个文件").arg(count));
+  m_widestName = -1;
+  if (!ShowsThumbnails()) FitNamesInListView();
+  ShowCount(count, error);
   Q_EMIT folderListed(count);
+}
+
+void CBrowsePageDlg::ShowCount(int count, int error) {
+  QString text = QStringLiteral("共%1个文件").arg(count);
+  // An empty list says why when the folder could not be read.
+  if (error != 0) text += QStringLiteral("（%1）").arg(ReadErrorText(error));
+  m_countLabel->setText(text);
 }
 
 void CBrowsePageDlg::SetThumbnailSize(QSize box) {
@@ -233,25 +294,52 @@ void CBrowsePageDlg::SetShowThumbnails(bool on) { m_thumbBox->setChecked(on); }
 void CBrowsePageDlg::ApplyViewMode() {
   const bool on = ShowsThumbnails();
   m_model->SetShowTiles(on);
+  // Every property is set in both modes: a view mode leaves alone what was set
+  // by hand before, such as the flow of the other mode.
+  m_list->setMovement(QListView::Static);
+  m_list->setResizeMode(QListView::Adjust);
+  m_list->setWrapping(true);
+  m_list->setTextElideMode(Qt::ElideMiddle);
   if (on) {
+    // Tiles in rows from left to right, scrolled up and down.
     m_list->setViewMode(QListView::IconMode);
-    m_list->setMovement(QListView::Static);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setWrapping(true);
+    m_list->setFlow(QListView::LeftToRight);
     m_list->setIconSize(m_box);
     const int line = m_list->fontMetrics().height();
-    m_list->setGridSize(QSize(std::max(m_box.width() + 20, 80), m_box.height() + 2 * line + 12));
-    m_list->setTextElideMode(Qt::ElideMiddle);
+    const QSize cell(std::max(m_box.width() + 20, 80), m_box.height() + 2 * line + 12);
+    m_itemSize->SetItemSize(cell);
+    m_list->setGridSize(cell);
     m_list->setWordWrap(true);
   } else {
+    // Names in columns from top to bottom, scrolled sideways.
     m_list->setViewMode(QListView::ListMode);
     m_list->setFlow(QListView::TopToBottom);
-    m_list->setWrapping(true);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setGridSize(QSize());
     m_list->setIconSize(QSize());
     m_list->setWordWrap(false);
+    FitNamesInListView();
   }
+}
+
+void CBrowsePageDlg::FitNamesInListView() {
+  // A column as wide as the longest name, but no wider than the view: a longer
+  // name is cut in the middle and shown whole in its tooltip.
+  // The names are measured once per listing, not at every resize.
+  const QFontMetrics metrics = m_list->fontMetrics();
+  if (m_widestName < 0) {
+    m_widestName = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+      m_widestName = std::max(m_widestName, metrics.horizontalAdvance(m_model->name(row).text));
+  }
+  const int room = m_list->viewport()->width() - 2 * m_list->spacing();
+  const int width = std::max(kNarrowestNameColumn, std::min(m_widestName + kNamePadding, room));
+  const QSize cell(width, metrics.height() + 6);
+  m_itemSize->SetItemSize(cell);
+  m_list->setGridSize(cell);
+}
+
+bool CBrowsePageDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_list && event->type() == QEvent::Resize && !ShowsThumbnails()) FitNamesInListView();
+  return QWidget::eventFilter(watched, event);
 }
 
 void CBrowsePageDlg::AddSelectedPictures() {

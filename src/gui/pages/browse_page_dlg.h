@@ -27,6 +27,7 @@ class QToolButton;
 namespace tabulon {
 
 class CFolderTree;
+class ItemSizeDelegate;
 class PictureListModel;
 class PostTarget;
 class ThumbnailLoader;
@@ -101,9 +102,15 @@ class CBrowsePageDlg : public QWidget {
   // The "缩略图" switch was turned (by the user or by SetShowThumbnails).
   void thumbnailsSwitched(bool on);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void BuildControls();
-  void OnListing(quint64 generation, const std::string& folder, std::vector<ListedName> names);
+  // error: the errno value when the folder could not be read, else 0.
+  void OnListing(quint64 generation, const std::string& folder, int error, std::vector<ListedName> names);
+  void ShowCount(int count, int error = 0);
+  void FitNamesInListView();
   void HandOver(std::vector<ScannedPicture> measured);
   void SetMeasuring(bool on);
   void UpdateAddButton();
@@ -115,6 +122,7 @@ class CBrowsePageDlg : public QWidget {
   PictureListModel* m_model;
   CFolderTree* m_tree = nullptr;
   QListView* m_list = nullptr;
+  ItemSizeDelegate* m_itemSize = nullptr;
   QToolButton* m_addButton = nullptr;
   QToolButton* m_selectAllButton = nullptr;
   QToolButton* m_refreshButton = nullptr;
@@ -125,6 +133,7 @@ class CBrowsePageDlg : public QWidget {
 
   std::string m_folderPath;
   QSize m_box = kMediumTiles;
+  int m_widestName = -1;  // pixels; -1: not measured since the last listing
   quint64 m_listGeneration = 0;
   std::shared_ptr<std::atomic<bool>> m_listCancel;
   std::shared_ptr<std::atomic<bool>> m_measureCancel;

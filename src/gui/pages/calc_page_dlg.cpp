@@ -88,11 +88,13 @@ void CCalcPageDlg::Build() {
       if (k < 2) grid->setColumnMinimumWidth(column + 2, 70);
     }
   }
-  // Placed by hand, not by a layout: the page sets no minimum size on the tab
-  // strip, and a page smaller than the calculator still shows its middle.
+  // Placed by hand, not by a layout: a page smaller than the calculator (a
+  // window that is not yet laid out) still shows its middle.
   m_group->resize(m_group->sizeHint());
   Centre();
 }
+
+QSize CCalcPageDlg::minimumSizeHint() const { return m_group->size(); }
 
 void CCalcPageDlg::Centre() {
   // Integer division truncates toward zero, also when the page is the smaller.

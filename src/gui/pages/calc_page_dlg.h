@@ -24,6 +24,10 @@ class CCalcPageDlg : public QWidget {
   // Reads the nine boxes, recomputes as mode says and writes the results back.
   void Recalculate(CalcMode mode);
 
+  // The calculator's own size: the window keeps the page at least this large,
+  // so every row stays usable.
+  QSize minimumSizeHint() const override;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

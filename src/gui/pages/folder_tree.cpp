@@ -27,8 +27,8 @@ CFolderTree::CFolderTree(std::vector<UserPlace> places, QWidget* parent)
 void CFolderTree::OnExpanded(const QModelIndex& index) { m_model->Expand(index); }
 
 void CFolderTree::OnListed(const QModelIndex& index, bool, int count) {
-  // An empty folder, or one that cannot be opened, folds up again; an empty one
-  // keeps its button and is listed anew on its next expansion.
+  // A folder without subfolders, or one that cannot be opened, folds up again
+  // (it has lost its expand button).
   if (count == 0) collapse(index);
 }
 

@@ -156,8 +156,8 @@ void FolderTreeModel::Expand(const QModelIndex& index) {
   Node* node = NodeOf(index);
   if (!node || node->pending || !node->expandable) return;
   if (node->state == Node::State::Listing) return;
-  // A folder listed once stays as listed; one that was empty is listed again.
-  if (node->state == Node::State::Listed && !node->children.empty()) return;
+  // A folder listed once stays as listed.
+  if (node->state == Node::State::Listed) return;
 
   node->state = Node::State::Listing;
   const quint64 ticket = ++node->ticket;
@@ -191,27 +191,26 @@ void FolderTreeModel::ApplyListing(Node* node, quint64 ticket, const FolderListi
   endRemoveRows();
   node->state = Node::State::Listed;
 
-  if (!listing.opened) {
-    // A folder that cannot be opened loses its expand button.
+  const int count = static_cast<int>(listing.entries.size());
+  if (!listing.opened || count == 0) {
+    // A folder that cannot be opened, or has no subfolders, loses its expand
+    // button and is not listed again.
     Q_EMIT layoutAboutToBeChanged({QPersistentModelIndex(at)});
     node->expandable = false;
     Q_EMIT layoutChanged({QPersistentModelIndex(at)});
-    Q_EMIT listed(at, false, 0);
+    Q_EMIT listed(at, listing.opened, 0);
     return;
   }
-  const int count = static_cast<int>(listing.entries.size());
-  if (count > 0) {
-    beginInsertRows(at, 0, count - 1);
-    for (std::size_t i = 0; i < listing.entries.size(); ++i) {
-      auto child = std::make_unique<Node>();
-      child->path = JoinPath(node->path, listing.entries[i].name);
-      child->text = std::move(texts[i]);
-      child->isLink = listing.entries[i].isLink;
-      child->parent = node;
-      node->children.push_back(std::move(child));
-    }
-    endInsertRows();
+  beginInsertRows(at, 0, count - 1);
+  for (std::size_t i = 0; i < listing.entries.size(); ++i) {
+    auto child = std::make_unique<Node>();
+    child->path = JoinPath(node->path, listing.entries[i].name);
+    child->text = std::move(texts[i]);
+    child->isLink = listing.entries[i].isLink;
+    child->parent = node;
+    node->children.push_back(std::move(child));
   }
+  endInsertRows();
   Q_EMIT listed(at, true, count);
 }
 

@@ -27,8 +27,8 @@ class FolderTreeModel : public QAbstractItemModel {
   explicit FolderTreeModel(std::vector<UserPlace> places, QObject* parent = nullptr);
   ~FolderTreeModel() override;
 
-  // Lists the item's subfolders unless they are listed already. An item that
-  // was empty is listed again. Returns at once; listed follows.
+  // Lists the item's subfolders unless they are listed already. Returns at
+  // once; listed follows.
   void Expand(const QModelIndex& index);
 
   // The folder an item shows; empty for the "…" item.
@@ -47,8 +47,8 @@ class FolderTreeModel : public QAbstractItemModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  Q_SIGNALS:
-  // After a listing: opened false when the folder could not be opened (the item
-  // lost its expand button); count is the number of subfolders found.
+  // After a listing: opened false when the folder could not be opened; count is
+  // the number of subfolders found. With none the item lost its expand button.
   void listed(const QModelIndex& index, bool opened, int count);
 
  private:

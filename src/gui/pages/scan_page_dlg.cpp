@@ -12,30 +12,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cerrno>
-
 #include "core/text/atomic_file.h"
 #include "gui/app/path_io.h"
 #include "gui/controls/app_icons.h"
+#include "gui/controls/file_dialog_columns.h"
 #include "gui/controls/link_label.h"
 #include "gui/controls/tool_button.h"
 #include "gui/state/main_state.h"
+#include "gui/pages/read_error_text.h"
 #include "gui/pages/scan_question.h"
 #include "gui/pages/scan_runner.h"
 
 namespace tabulon {
-namespace {
-
-QString ReadErrorText(int error) {
-  switch (error) {
-    case ENOENT: return QStringLiteral("文件夹不存在");
-    case ENOTDIR: return QStringLiteral("不是文件夹");
-    case EACCES: return QStringLiteral("没有读取权限");
-    default: return QString::fromStdString(ErrnoText(error));
-  }
-}
-
-}  // namespace
 
 CScanPageDlg::CScanPageDlg(MainState& state, QWidget* parent)
     : QWidget(parent),
@@ -172,9 +160,13 @@ void CScanPageDlg::ClearLog() {
 }
 
 void CScanPageDlg::BrowseForFolder() {
-  QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("选择一个文件夹"),
-                                                     m_folderEdit->text());
-  if (!chosen.isEmpty()) SetFolder(PathFromQString(chosen));
+  QFileDialog dialog(this, QStringLiteral("选择一个文件夹"), m_folderEdit->text());
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  PrepareFileDialog(dialog);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const QStringList chosen = dialog.selectedFiles();
+  if (!chosen.isEmpty() && !chosen.first().isEmpty()) SetFolder(PathFromQString(chosen.first()));
 }
 
 void CScanPageDlg::AddPictures(const std::vector<ScannedPicture>& pictures) {
