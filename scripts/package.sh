@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a Release build in build-package/, checks it with
-# lintian (any error or warning fails; see the README for the warnings the package
-# keeps) and prints its path. Install it with:
+# lintian (any error or warning fails) and prints its path. Install it with:
 #   apt-get install ./build-package/tabulon_*.deb
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -54,8 +54,7 @@ fi
 scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E '(pre|post)(inst|rm)$' || true)
 [ -z "$scripts" ] || fail "maintainer scripts in the package: $scripts"
 
-# Debian's own checks; the warnings the package keeps are overridden with their
-# reasons in usr/share/lintian/overrides/tabulon (see the README).
+# Debian's own checks: the package keeps no error and no warning of lintian's.
 lintian --fail-on error,warning "$deb" >"$tmp/lintian" 2>&1 ||
   { cat "$tmp/lintian"; fail "lintian reports errors or warnings"; }
 echo "package test passed"
