@@ -17,8 +17,9 @@ PACKAGES=(
   python3 python3-pil python3-openpyxl python3-gi gir1.2-glib-2.0 desktop-file-utils
   # scanning over a slow share (bench/scan/latency.sh builds latencyfs with these)
   fuse3 libfuse3-dev
-  # install and package checks (desktop entry, metainfo, .deb)
-  appstream dpkg-dev
+  # install and package checks (desktop entry, metainfo, .deb); manual pages (scdoc
+  # turns docs/man/*.scd into roff, man-db reads them back in the tests)
+  appstream dpkg-dev lintian scdoc man-db
   # fonts for the Chinese interface, desktop integration, locales for the locale tests
   fonts-arphic-uming fonts-wqy-microhei xdg-utils locales
 )

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder with CPack and checks its control
-# fields (dpkg-deb -f) and its contents (dpkg-deb -c) against the install list.
+# fields (dpkg-deb -f), its contents (dpkg-deb -c) against the install list, and
+# that lintian finds neither errors nor warnings in it.
 # Usage: deb_test.sh BUILD_DIR APP_ID VERSION
 set -euo pipefail
 build=$1
@@ -49,4 +50,11 @@ done
 if awk '$1 ~ /^d/ {print $6}' "$tmp/contents" | grep -vE '^\./(usr/?.*)?$'; then
   fail "package writes outside /usr"
 fi
+# No maintainer scripts: nothing in the package needs ldconfig or any other step.
+scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E '(pre|post)(inst|rm)$' || true)
+[ -z "$scripts" ] || fail "maintainer scripts in the package: $scripts"
+
+# Debian's own checks: the package keeps no error and no warning of lintian's.
+lintian --fail-on error,warning "$deb" >"$tmp/lintian" 2>&1 ||
+  { cat "$tmp/lintian"; fail "lintian reports errors or warnings"; }
 echo "package test passed"

@@ -41,6 +41,27 @@ appstreamcli validate --no-net "$metainfo" >"$tmp/asv" 2>&1 || { cat "$tmp/asv";
 grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
   fail "metainfo does not name the desktop entry"
 
+grep -qF '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+  fail "metainfo does not name the project's licence"
+
+# man finds each page by its name under the prefix.
+for page in tabulon tabulon-cli ambrel; do
+  found=$(man -M "$prefix/share/man" -w "$page" 2>&1) || fail "man does not find $page: $found"
+  [ "$found" = "$prefix/share/man/man1/$page.1.gz" ] || fail "man finds $page at $found"
+done
+
+# The copyright file in the machine-readable format: every licence a Files
+# paragraph names has a paragraph of its own with the text or its place.
+copyright=$prefix/share/doc/tabulon/copyright
+head -1 "$copyright" | grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright file is not in the machine-readable format"
+awk '/^Files:/ {files = 1} /^$/ {files = 0} /^License:/ {print (files ? "uses" : "has"), $2}' \
+  "$copyright" >"$tmp/licences"
+grep -qx 'uses GPL-3+' "$tmp/licences" || fail "copyright file does not name GPL-3+"
+for licence in $(sed -n 's/^uses //p' "$tmp/licences" | sort -u); do
+  grep -qx "has $licence" "$tmp/licences" || fail "copyright file lacks the $licence paragraph"
+done
+
 /usr/bin/python3 "$here/check_icons.py" "$prefix/share/icons/hicolor" "$app_id" || fail "icons"
 cmp -s "$prefix/share/doc/tabulon/README.md" "$here/../../README.md" || fail "README differs"
 
