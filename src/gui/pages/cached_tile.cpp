@@ -19,7 +19,7 @@ TileResult LoadTile(const std::filesystem::path& path, QSize box, std::optional<
     out.kind = TileResult::Kind::Unchanged;
     return out;
   }
-  if (!store || !store->Covers(path)) {
+  if (!store || store->root().empty() || !store->Covers(path)) {
     out.tile = DrawTile(path, box);
     return out;
   }
