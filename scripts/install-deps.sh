@@ -15,6 +15,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool imagemagick libimage-exiftool-perl poppler-utils
   python3 python3-pil python3-openpyxl python3-gi gir1.2-glib-2.0 desktop-file-utils
+  # the browse benchmark compares with vipsthumbnail; the print-shop corpus takes
+  # its CMYK profile from ghostscript
+  libvips-tools ghostscript
   # scanning over a slow share (bench/scan/latency.sh builds latencyfs with these)
   fuse3 libfuse3-dev
   # install and package checks (desktop entry, metainfo, .deb); manual pages (scdoc

@@ -2,8 +2,11 @@
 // listed and its tiles drawn, as a user would see it. Prints one line of figures:
 // names listed, first screen of tiles drawn, all tiles drawn (seconds from the
 // listing request), the tile cache's bytes, and the longest wait of the event
-// loop meanwhile (a 5 ms timer that should never be late by much).
-// Usage: bench_browse_gui FOLDER [--workers N] [--tile WxH] [--screenshot FILE.png]
+// loop meanwhile (a 5 ms timer that should never be late by much), and how many
+// tiles came from the shared thumbnail cache.
+// Usage: bench_browse_gui FOLDER [--workers N] [--tile WxH] [--cache DIR] [--screenshot FILE.png]
+// --cache: the thumbnail cache folder (default: none, every tile decoded); an
+// empty folder is a first visit, the same folder again a second visit.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,16 +30,19 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   CStatApp::PrepareProcess();
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s FOLDER [--workers N] [--tile WxH] [--screenshot FILE]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FOLDER [--workers N] [--tile WxH] [--cache DIR] [--screenshot FILE]\n",
+                 argv[0]);
     return 2;
   }
   const std::string folder = argv[1];
   unsigned workers = 0;
   QSize tile = CBrowsePageDlg::kMediumTiles;
   QString screenshot;
+  std::filesystem::path cache;
   for (int i = 2; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--workers")) workers = static_cast<unsigned>(std::atoi(argv[i + 1]));
     else if (!std::strcmp(argv[i], "--tile")) std::sscanf(argv[i + 1], "%dx%d", &tile.rwidth(), &tile.rheight());
+    else if (!std::strcmp(argv[i], "--cache")) cache = argv[i + 1];
     else if (!std::strcmp(argv[i], "--screenshot")) screenshot = QString::fromLocal8Bit(argv[i + 1]);
   }
 
@@ -45,6 +52,7 @@ int main(int argc, char** argv) {
   inputs.places = std::vector<UserPlace>{UserPlace{PlaceKind::Pictures, folder, {}},
                                          UserPlace{PlaceKind::Root, "/", "/"}};
   inputs.thumbnailWorkers = workers;
+  inputs.thumbnailCache = cache;
   CBrowsePageDlg page(std::move(inputs));
   page.resize(1000, 700);
   page.show();
@@ -104,8 +112,9 @@ int main(int argc, char** argv) {
 
   if (!screenshot.isEmpty()) page.grab().save(screenshot);
   std::printf("files=%d workers=%u tile=%dx%d names_s=%.3f first_screen_s=%.3f (%zu tiles) "
-              "all_s=%.3f cache_mb=%.1f max_event_loop_wait_ms=%lld\n",
+              "all_s=%.3f cache_mb=%.1f max_event_loop_wait_ms=%lld from_shared_cache=%d\n",
               count, workers, tile.width(), tile.height(), namesS, firstS, firstScreen.size(), allS,
-              static_cast<double>(model->cacheBytes()) / (1 << 20), static_cast<long long>(maxGapMs));
+              static_cast<double>(model->cacheBytes()) / (1 << 20), static_cast<long long>(maxGapMs),
+              model->sharedCacheCount());
   return 0;
 }

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# The browse page benchmark: COUNT camera JPEGs (6000 x 4000) in one folder,
-# tiles of 100 x 90. Our page with one worker and with one per core, beside a
-# Pillow loop and vipsthumbnail over the same files; once with camera EXIF
-# thumbnails in the files and once without (every picture decoded). Then the
-# folder with thumbnails seen through latencyfs at 0.5 ms per round trip.
-# Corpora go to temporary folders and never into the repository.
-# Usage: bench/browse/run.sh [COUNT [COUNT_WITHOUT_THUMBNAILS]]   (default 1000 1000)
+# The browse page benchmark, tiles of 100 x 90. Three folders of camera-sized
+# JPEGs (6000 x 4000): COUNT with a camera's EXIF thumbnail, COUNT_PLAIN without
+# one (every picture decoded), and COUNT_SECOND with thumbnails for the second
+# visit of a big folder. Each is shown by our page on a first visit (empty
+# thumbnail cache, which the visit fills) and on a second visit (the same cache),
+# beside a Pillow loop and vipsthumbnail over the same files; then the folders
+# through latencyfs at 0.5 ms per round trip, a fresh mount for each run.
+# Corpora and caches go to temporary folders and never into the repository.
+# Usage: bench/browse/run.sh [COUNT [COUNT_PLAIN [COUNT_SECOND]]]   (default 1000 300 3000)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 count=${1:-1000}
-countPlain=${2:-$count}
+countPlain=${2:-300}
+countSecond=${3:-3000}
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$root/build" --parallel "$(nproc)" --target bench_browse_gui >/dev/null
+cmake --build "$root/build" --parallel 2 --target bench_browse_gui >/dev/null
 bench="$root/build/bin/bench_browse_gui"
 export QT_QPA_PLATFORM=offscreen
 # Debian's python3 carries python3-pil; a python3 of the user's own may not.
@@ -22,16 +25,20 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tabulon-browse-bench-XXXXXX")
 share="$work/share"
 cleanup() { mountpoint -q "$share" 2>/dev/null && fusermount3 -u "$share"; rm -rf "$work"; }
 trap cleanup EXIT
+load() { cut -d' ' -f1-3 /proc/loadavg; }
 
-run_set() {  # FOLDER
-  local folder=$1 files
+visits() {  # FOLDER LABEL WORKERS: a first visit with an empty cache, then a second one
+  local folder=$1 label=$2 workers=$3 cache
+  cache=$(mktemp -d "$work/cache-XXXXXX")
+  echo -n "page $label, $workers worker(s), first visit:  "; "$bench" "$folder" --workers "$workers" --cache "$cache" 2>/dev/null
+  echo -n "page $label, $workers worker(s), second visit: "; "$bench" "$folder" --workers "$workers" --cache "$cache" 2>/dev/null
+}
+
+others() {  # FOLDER
+  local folder=$1 files out start end
   files=$(find "$folder" -maxdepth 1 -name 'IMG_*.JPG' | wc -l)
-  cat "$folder"/IMG_*.JPG >/dev/null  # every run reads from the page cache
-  "$bench" "$folder" --workers 1 2>/dev/null
-  "$bench" "$folder" --workers 0 2>/dev/null
   "$py" "$root/bench/browse/pillow_loop.py" "$folder" 100 90
   if command -v vipsthumbnail >/dev/null; then
-    local out start end
     out=$(mktemp -d "$work/vips-XXXXXX")
     start=$(date +%s.%N)
     vipsthumbnail --size 100x90 -o "$out/%s.jpg" "$folder"/IMG_*.JPG
@@ -40,22 +47,38 @@ run_set() {  # FOLDER
   fi
 }
 
-"$py" "$root/bench/browse/make_corpus.py" "$work/exif" "$count"
-"$py" "$root/bench/browse/make_corpus.py" "$work/plain" "$countPlain" --no-thumbnail
-echo "== $count files with EXIF thumbnails, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
-run_set "$work/exif"
-echo "== $countPlain files without EXIF thumbnails, load $(cut -d' ' -f1-3 /proc/loadavg)"
-run_set "$work/plain"
+local_set() {  # FOLDER
+  cat "$1"/IMG_*.JPG >/dev/null  # every run reads from the page cache
+  visits "$1" local 1
+  visits "$1" local 0
+  others "$1"
+}
 
 latencyfs=${TABULON_LATENCYFS:-/tmp/latencyfs}
 tools=/work/shared/tools/latencyfs
 if [ ! -x "$latencyfs" ] && [ -x "$tools/build.sh" ]; then "$tools/build.sh" "$latencyfs" >/dev/null; fi
-if [ -x "$latencyfs" ]; then
+shared_set() {  # FOLDER: first and second visit, each on a fresh mount
+  [ -x "$latencyfs" ] || return 0
   mkdir -p "$share"
-  echo "== $count files with EXIF thumbnails through latencyfs, 0.5 ms per round trip, cold mount"
-  for workers in 0 1; do
-    "$latencyfs" "$work/exif" "$share" 500 1 -o max_idle_threads=256
-    "$bench" "$share" --workers "$workers" 2>/dev/null
+  local cache run
+  cache=$(mktemp -d "$work/cache-XXXXXX")
+  for run in "first visit" "second visit"; do
+    "$latencyfs" "$1" "$share" 500 1 -o max_idle_threads=256 -o max_threads=64
+    echo -n "page 0.5 ms share, 2 workers, $run: "; "$bench" "$share" --workers 0 --cache "$cache" 2>/dev/null
     fusermount3 -u "$share"
   done
-fi
+}
+
+"$py" "$root/bench/browse/make_corpus.py" "$work/exif" "$count"
+"$py" "$root/bench/browse/make_corpus.py" "$work/plain" "$countPlain" --no-thumbnail
+"$py" "$root/bench/browse/make_corpus.py" "$work/second" "$countSecond"
+echo "== $countPlain files without EXIF thumbnails, $(nproc) cores, load $(load)"
+local_set "$work/plain"
+shared_set "$work/plain"
+echo "== $count files with EXIF thumbnails, load $(load)"
+local_set "$work/exif"
+shared_set "$work/exif"
+echo "== $countSecond files with EXIF thumbnails, load $(load)"
+cat "$work/second"/IMG_*.JPG >/dev/null
+visits "$work/second" local 0
+shared_set "$work/second"

@@ -1,6 +1,8 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListView>
@@ -13,6 +15,7 @@
 #include <QToolButton>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -25,6 +28,7 @@
 #include "gui/pages/folder_tree.h"
 #include "gui/pages/folder_tree_model.h"
 #include "gui/pages/picture_list_model.h"
+#include "core/browse/thumbnail_cache.h"
 #include "gui/pages/thumbnail_loader.h"
 #include "gui/pages/thumbnail_tile.h"
 #include "gui/pages/worker_post.h"
@@ -81,12 +85,14 @@ struct Page {
   std::unique_ptr<CBrowsePageDlg> page;
   std::unique_ptr<QAbstractItemModelTester> listTester;
 
-  explicit Page(std::vector<UserPlace> places = {}, unsigned workers = 0) {
+  // cache: the shared thumbnail cache folder; empty: none.
+  explicit Page(std::vector<UserPlace> places = {}, unsigned workers = 0, fs::path cache = {}) {
     BrowsePageInputs inputs;
     inputs.unitPriceText = [this] { return QStringLiteral("%1.00").arg(10 + priceReads++); };
     inputs.addPictures = [this](std::vector<PickedPicture> p) { batches.push_back(std::move(p)); };
     inputs.places = std::move(places);
     inputs.thumbnailWorkers = workers;
+    inputs.thumbnailCache = std::move(cache);
     page = std::make_unique<CBrowsePageDlg>(std::move(inputs));
     page->resize(900, 600);
     listTester = std::make_unique<QAbstractItemModelTester>(
@@ -110,6 +116,45 @@ struct Page {
 
 bool PoolsIdle() {
   return ThumbnailPool()->activeThreadCount() == 0 && ListingPool()->activeThreadCount() == 0;
+}
+
+// A cache entry as a file manager writes it: a PNG with the keys it is given.
+void WriteEntry(const fs::path& path, QSize size, QColor color, const ThumbnailKeys& keys) {
+  fs::create_directories(path.parent_path());
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(color);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!keys.uri.empty()) image.setText(QStringLiteral("Thumb::URI"), QString::fromStdString(keys.uri));
+  if (!keys.mtime.empty()) image.setText(QStringLiteral("Thumb::MTime"), QString::fromStdString(keys.mtime));
+  if (!keys.size.empty()) image.setText(QStringLiteral("Thumb::Size"), QString::fromStdString(keys.size));
+  QImageWriter writer(&buffer, "png");
+  if (!writer.write(image)) qFatal("cannot encode an entry");
+  test::WriteBytes(path, bytes.toStdString());
+}
+
+struct EntryRead {
+  QSize size;
+  ThumbnailKeys keys;
+  QColor centre;
+};
+
+EntryRead ReadEntry(const fs::path& path) {
+  QImageReader reader(QString::fromStdString(path.string()), "png");
+  EntryRead out;
+  const QImage image = reader.read();
+  out.keys.uri = image.text(QStringLiteral("Thumb::URI")).toStdString();
+  out.keys.mtime = image.text(QStringLiteral("Thumb::MTime")).toStdString();
+  out.keys.size = image.text(QStringLiteral("Thumb::Size")).toStdString();
+  out.size = image.size();
+  if (!image.isNull()) out.centre = image.pixelColor(image.width() / 2, image.height() / 2);
+  return out;
+}
+
+unsigned ModeOf(const fs::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
 }  // namespace
@@ -193,6 +238,148 @@ class BrowsePageTest : public QObject {
     // 200 x 180 needs more pixels than the thumbnail has: the picture is decoded.
     QImage large = DrawTile(dir / "camera.jpg", {200, 180});
     QVERIFY(Near(large.pixelColor(100, 90), Qt::red));
+  }
+
+  void sharedCacheWrittenThenDrawnFrom() {
+    test::TempDir dir, cache;
+    const fs::path root = cache / "thumbnails";
+    WritePicture(dir / "a.jpg", {400, 300}, Qt::red, "JPEG");
+    WritePicture(dir / "b.png", {40, 30}, Qt::green);
+    {
+      Page p({}, 0, root);
+      QVERIFY(p.List(dir.path().string()));
+      QTRY_COMPARE_WITH_TIMEOUT(p.model().drawnCount(), 2, kWaitMs);
+      QCOMPARE(p.model().sharedCacheCount(), 0);
+    }
+    const struct {
+      const char* name;
+      QSize size;
+      QColor colour;
+    } written[] = {{"a.jpg", {128, 96}, Qt::red}, {"b.png", {40, 30}, Qt::green}};  // never enlarged
+    for (const auto& w : written) {
+      const fs::path file = dir / w.name;
+      const fs::path entry = EntryPathOf(root, ThumbnailFlavor::Normal, FileUriOf(file));
+      QVERIFY2(fs::is_regular_file(entry), w.name);
+      const EntryRead read = ReadEntry(entry);
+      QCOMPARE(read.size, w.size);
+      QVERIFY(Near(read.centre, w.colour));
+      QCOMPARE(read.keys.uri, "file://" + file.string());
+      QCOMPARE(CheckEntry(read.keys, FileUriOf(file), *StampOfFile(file)), EntryVerdict::Fresh);
+      QCOMPARE(ModeOf(entry), 0600u);
+    }
+    QCOMPARE(ModeOf(root), 0700u);
+    QCOMPARE(ModeOf(root / "normal"), 0700u);
+
+    // An entry drawn over, as another program might: the tile shows the entry.
+    const fs::path entryA = EntryPathOf(root, ThumbnailFlavor::Normal, FileUriOf(dir / "a.jpg"));
+    WriteEntry(entryA, {128, 96}, Qt::blue, ReadEntry(entryA).keys);
+    Page again({}, 0, root);
+    QVERIFY(again.List(dir.path().string()));
+    QTRY_COMPARE_WITH_TIMEOUT(again.model().drawnCount(), 2, kWaitMs);
+    QCOMPARE(again.model().sharedCacheCount(), 2);
+    QCOMPARE(again.Tile(0).pixelColor(50, 45), QColor(Qt::blue));
+    QCOMPARE(again.Tile(0).pixelColor(50, 6), QColor(Qt::white));  // drawn 100 x 75 at (0, 7)
+    QCOMPARE(again.Tile(1).pixelColor(50, 45), QColor(Qt::green));
+
+    // The cache's own files get no entries.
+    const auto entries = [&] {
+      int n = 0;
+      for (const auto& e : fs::recursive_directory_iterator(root)) n += e.is_regular_file();
+      return n;
+    };
+    const int before = entries();
+    QVERIFY(again.List((root / "normal").string()));
+    QTRY_COMPARE_WITH_TIMEOUT(again.model().drawnCount(), 2, kWaitMs);
+    QCOMPARE(again.model().sharedCacheCount(), 0);
+    QCOMPARE(entries(), before);
+  }
+
+  void entriesOfOtherPrograms_data() {
+    QTest::addColumn<QByteArray>("flavor");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QByteArray>("keys");  // which key is off
+    QTest::addColumn<bool>("used");
+    QTest::newRow("fresh, no size key") << QByteArray("normal") << QSize(128, 96) << QByteArray("no size") << true;
+    QTest::newRow("fresh, large only") << QByteArray("large") << QSize(256, 192) << QByteArray("") << true;
+    QTest::newRow("file modified since") << QByteArray("normal") << QSize(128, 96) << QByteArray("mtime") << false;
+    QTest::newRow("file size changed") << QByteArray("normal") << QSize(128, 96) << QByteArray("size") << false;
+    QTest::newRow("another file's URI") << QByteArray("normal") << QSize(128, 96) << QByteArray("uri") << false;
+    QTest::newRow("bigger than its folder") << QByteArray("normal") << QSize(200, 150) << QByteArray("") << false;
+    QTest::newRow("not a PNG") << QByteArray("normal") << QSize() << QByteArray("") << false;
+  }
+  void entriesOfOtherPrograms() {
+    QFETCH(QByteArray, flavor);
+    QFETCH(QSize, size);
+    QFETCH(QByteArray, keys);
+    QFETCH(bool, used);
+    test::TempDir dir, cache;
+    const fs::path root = cache / "thumbnails";
+    const fs::path file = dir / "photo.jpg";
+    WritePicture(file, {400, 300}, Qt::red, "JPEG");
+    const std::string uri = FileUriOf(file);
+    ThumbnailKeys k = KeysFor(uri, *StampOfFile(file));
+    if (keys == "no size") k.size.clear();
+    if (keys == "mtime") k.mtime = std::to_string(std::stoll(k.mtime) - 60);
+    if (keys == "size") k.size = std::to_string(std::stoll(k.size) + 1);
+    if (keys == "uri") k.uri = FileUriOf(dir / "other.jpg");
+    const ThumbnailFlavor f = flavor == "large" ? ThumbnailFlavor::Large : ThumbnailFlavor::Normal;
+    const fs::path entry = EntryPathOf(root, f, uri);
+    if (size.isValid()) WriteEntry(entry, size, Qt::blue, k);
+    else test::WriteBytes(entry, "not a PNG but named like an entry");
+
+    Page p({}, 0, root);
+    QVERIFY(p.List(dir.path().string()));
+    QTRY_COMPARE_WITH_TIMEOUT(p.model().drawnCount(), 1, kWaitMs);
+    QCOMPARE(p.model().sharedCacheCount(), used ? 1 : 0);
+    QVERIFY(Near(p.Tile(0).pixelColor(50, 45), used ? QColor(Qt::blue) : QColor(Qt::red)));
+    // An entry that was not used is made again for the medium tiles.
+    const EntryRead normal = ReadEntry(EntryPathOf(root, ThumbnailFlavor::Normal, uri));
+    if (!used) {
+      QCOMPARE(CheckEntry(normal.keys, uri, *StampOfFile(file)), EntryVerdict::Fresh);
+      QVERIFY(Near(normal.centre, Qt::red));
+    }
+  }
+
+  void damagedFileRecordedAsFailure() {
+    test::TempDir dir, cache;
+    const fs::path root = cache / "thumbnails";
+    std::string jpeg = Encode(QImage(400, 300, QImage::Format_RGB32), "JPEG");
+    test::WriteBytes(dir / "cut.jpg", jpeg.substr(0, 200));  // header kept, pixels gone
+    const std::string uri = FileUriOf(dir / "cut.jpg");
+    for (int visit = 0; visit < 2; ++visit) {
+      Page p({}, 0, root);
+      QVERIFY(p.List(dir.path().string()));
+      QTRY_COMPARE_WITH_TIMEOUT(p.model().drawnCount(), 1, kWaitMs);
+      QCOMPARE(p.Tile(0).pixelColor(50, 45), QColor(Qt::white));
+      QCOMPARE(p.model().sharedCacheCount(), visit);  // the second visit reads the record
+    }
+    const fs::path failure = FailEntryPathOf(root, uri);
+    QVERIFY(fs::is_regular_file(failure));
+    QCOMPARE(CheckEntry(ReadEntry(failure).keys, uri, *StampOfFile(dir / "cut.jpg")), EntryVerdict::Fresh);
+    QVERIFY(!fs::exists(EntryPathOf(root, ThumbnailFlavor::Normal, uri)));
+  }
+
+  void changedFileDrawnAgainWithoutRefresh() {
+    test::TempDir dir, other;
+    WritePicture(dir / "a.png", {40, 30}, Qt::red);
+    WritePicture(dir / "b.png", {40, 30}, Qt::blue);
+    Page p;  // no shared cache: the page's own tiles only
+    QVERIFY(p.List(dir.path().string()));
+    QTRY_COMPARE_WITH_TIMEOUT(p.model().drawnCount(), 2, kWaitMs);
+    QVERIFY(p.List(other.path().string()));
+    WritePicture(dir / "a.png", {40, 30}, Qt::green);  // same size in bytes, new time
+    fs::last_write_time(dir / "a.png", fs::last_write_time(dir / "a.png") + std::chrono::seconds(5));
+
+    QSignalSpy shown(&p.model(), &PictureListModel::tileShown);
+    QVERIFY(p.List(dir.path().string()));
+    // Both tiles show at once from memory; only the changed one is drawn again.
+    QCOMPARE(p.model().drawnCount(), 2);
+    QCOMPARE(p.Tile(1).pixelColor(20, 45), QColor(Qt::blue));
+    QTRY_COMPARE_WITH_TIMEOUT(p.Tile(0).pixelColor(20, 45), QColor(Qt::green), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(PoolsIdle() && p.page->loader()->queuedCount() == 0, kWaitMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(shown.first().at(0).toInt(), 0);
   }
 
   void listingFilterCountAndTiles() {

@@ -20,12 +20,21 @@
 
 namespace tabulon {
 
+// How a file is put in place, for files that are not the user's documents.
+struct AtomicWriteOptions {
+  // POSIX permissions of a file that did not exist yet; 0: 0666 less the umask.
+  unsigned newFileMode = 0;
+  // Flushed to disk before and after the rename. A cache entry that a power cut
+  // may lose (it is made again) skips both flushes; the rename stays atomic.
+  bool durable = true;
+};
+
 // Staging for one write: the content goes to fd() (or, for writers that must be
 // handed a path of their own, to path()); Commit puts it in place. A staging that
 // was not committed leaves the target as it was and nothing behind.
 class PendingFile {
  public:
-  explicit PendingFile(const std::filesystem::path& target);
+  explicit PendingFile(const std::filesystem::path& target, AtomicWriteOptions options = {});
   ~PendingFile();
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
@@ -48,6 +57,7 @@ class PendingFile {
   Status CommitByCopy();
 
   std::filesystem::path target_;  // as given, for messages
+  AtomicWriteOptions options_;
   std::filesystem::path final_;   // the name replaced (links followed)
   Mode mode_ = Mode::Replace;
   bool targetExists_ = false;
@@ -63,7 +73,8 @@ class PendingFile {
 // Writes content to path as described above. On failure the target is untouched
 // (except the in-place case, which can fail half-way) and no temporary file is
 // left behind; the message names the file and the reason.
-Status WriteFileAtomically(const std::filesystem::path& path, std::string_view content);
+Status WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
+                           AtomicWriteOptions options = {});
 
 enum class ReadErrorCode {
   Missing,     // nothing of that name (or a folder on the way is missing)

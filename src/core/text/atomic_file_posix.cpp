@@ -90,7 +90,8 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-PendingFile::PendingFile(const std::filesystem::path& target) : target_(target), final_(target) {
+PendingFile::PendingFile(const std::filesystem::path& target, AtomicWriteOptions options)
+    : target_(target), options_(options), final_(target) {
   struct stat st {};
   if (::stat(target.c_str(), &st) != 0) {
     if (errno != ENOENT) {
@@ -199,8 +200,10 @@ Status PendingFile::CommitByRename() {
   // Keep the owner (root may replace anyone's file) and the permissions of the
   // file being replaced; new files get 0666 & ~umask.
   if (targetExists_ && ::geteuid() == 0) (void)::fchown(stageFd_, targetUid_, targetGid_);
-  ::fchmod(stageFd_, targetExists_ ? targetMode_ : NewFileMode());
-  if (::fsync(stageFd_) != 0) return Fail(errno);
+  ::fchmod(stageFd_, targetExists_           ? targetMode_
+                    : options_.newFileMode != 0 ? static_cast<mode_t>(options_.newFileMode)
+                                                : NewFileMode());
+  if (options_.durable && ::fsync(stageFd_) != 0) return Fail(errno);
   const std::filesystem::path folder = FolderOf(final_);
   if (stageName_.empty()) {
     // Name the finished file, then rename it over the target (a link cannot
@@ -222,6 +225,7 @@ Status PendingFile::CommitByRename() {
     return Fail(error);
   }
   stageName_.clear();
+  if (!options_.durable) return Status::Ok();
   // The rename itself reaches the disk with the folder.
   int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
@@ -254,8 +258,9 @@ Status PendingFile::CommitByCopy() {
   return Status::Ok();
 }
 
-Status WriteFileAtomically(const std::filesystem::path& path, std::string_view content) {
-  PendingFile file(path);
+Status WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
+                           AtomicWriteOptions options) {
+  PendingFile file(path, options);
   if (!file.status()) return file.status();
   if (!WriteAll(file.fd(), content)) return Status::Error(path.string() + ": " + ErrnoText(errno));
   return file.Commit();

@@ -91,7 +91,8 @@ int CreateStaging(const std::filesystem::path& folder, std::filesystem::path& na
 
 }  // namespace
 
-PendingFile::PendingFile(const std::filesystem::path& target) : target_(target), final_(target) {
+PendingFile::PendingFile(const std::filesystem::path& target, AtomicWriteOptions options)
+    : target_(target), options_(options), final_(target) {
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD code = ::GetLastError();
@@ -157,7 +158,7 @@ Status PendingFile::Fail(int error) const {
 std::string PendingFile::path() const { return stageName_; }
 
 Status PendingFile::CommitByRename() {
-  if (::_commit(stageFd_) != 0) return Fail(errno);
+  if (options_.durable && ::_commit(stageFd_) != 0) return Fail(errno);
   // Closed first: a file cannot be moved while it is open without delete sharing.
   ::_close(stageFd_);
   stageFd_ = -1;
@@ -169,7 +170,8 @@ Status PendingFile::CommitByRename() {
   }
   if (!moved &&
       !::MoveFileExW(staged.c_str(), final_.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+                     MOVEFILE_REPLACE_EXISTING |
+                         (options_.durable ? MOVEFILE_WRITE_THROUGH : 0))) {
     const int error = ErrnoFromWindowsError(::GetLastError());
     ::DeleteFileW(staged.c_str());
     stageName_.clear();
@@ -197,8 +199,9 @@ Status PendingFile::CommitByCopy() {
   return Status::Ok();
 }
 
-Status WriteFileAtomically(const std::filesystem::path& path, std::string_view content) {
-  PendingFile file(path);
+Status WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
+                           AtomicWriteOptions options) {
+  PendingFile file(path, options);
   if (!file.status()) return file.status();
   if (!WriteAll(file.fd(), content))
     return Status::Error(Utf8FromWide(path.wstring()) + ": " + ErrnoText(errno));

@@ -24,6 +24,12 @@ bool Adopt(const OpenedRegularFile& opened, std::intptr_t& handle, bool& notRegu
   return true;
 }
 
+// The open of both forms. handOut: the descriptor goes to a caller that may
+// read it as a stream, so it is put back in blocking mode; a RegularFile only
+// reads at offsets, where O_NONBLOCK changes nothing for a regular file, and
+// saves the system call (one per file of a scan).
+OpenedRegularFile OpenRegular(int folderFd, const char* name, bool handOut);
+
 }  // namespace
 
 bool RegularFile::Open(const std::filesystem::path& path) {
@@ -35,7 +41,7 @@ bool RegularFile::OpenAt(int folderFd, const char* name) {
     ::close(static_cast<int>(handle_));
     handle_ = kClosed;
   }
-  const OpenedRegularFile opened = OpenRegularFileAt(folderFd, name);
+  const OpenedRegularFile opened = OpenRegular(folderFd, name, false);
   if (!Adopt(opened, handle_, notRegular_, error_)) return false;
   size_ = opened.size;
   return true;
@@ -52,7 +58,9 @@ long long RegularFile::ReadSome(std::uint64_t offset, std::size_t length, char* 
   }
 }
 
-OpenedRegularFile OpenRegularFileAt(int folderFd, const char* name) {
+namespace {
+
+OpenedRegularFile OpenRegular(int folderFd, const char* name, bool handOut) {
   OpenedRegularFile out;
   const int fd = ::openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
@@ -79,11 +87,18 @@ OpenedRegularFile OpenRegularFileAt(int folderFd, const char* name) {
     return out;
   }
   // Reads of a regular file never block on O_NONBLOCK anyway; cleared for
-  // clarity. F_SETFL changes only the status flags, and O_NONBLOCK is the one set.
-  ::fcntl(fd, F_SETFL, 0);
+  // callers that read the descriptor as they please. F_SETFL changes only the
+  // status flags, and O_NONBLOCK is the one set.
+  if (handOut) ::fcntl(fd, F_SETFL, 0);
   out.fd = fd;
   out.size = static_cast<std::uint64_t>(st.st_size);
   return out;
+}
+
+}  // namespace
+
+OpenedRegularFile OpenRegularFileAt(int folderFd, const char* name) {
+  return OpenRegular(folderFd, name, true);
 }
 
 OpenedRegularFile OpenRegularFile(const std::filesystem::path& path) {

@@ -22,6 +22,7 @@
 #include "gui/pages/picture_list_model.h"
 #include "gui/pages/read_error_text.h"
 #include "gui/pages/thumbnail_loader.h"
+#include "gui/pages/thumbnail_store.h"
 #include "gui/pages/worker_post.h"
 
 namespace tabulon {
@@ -103,7 +104,11 @@ CBrowsePageDlg::CBrowsePageDlg(BrowsePageInputs inputs, QWidget* parent)
     : QWidget(parent),
       m_inputs(std::move(inputs)),
       m_target(std::make_shared<PostTarget>(this)),
-      m_loader(new ThumbnailLoader(m_inputs.thumbnailWorkers, this)),
+      m_loader(new ThumbnailLoader(
+          m_inputs.thumbnailWorkers,
+          std::make_shared<const ThumbnailStore>(m_inputs.thumbnailCache ? *m_inputs.thumbnailCache
+                                                                         : CacheRootOfProcess()),
+          this)),
       m_model(new PictureListModel(m_loader, this)) {
   setObjectName(QStringLiteral("browsePage"));
   BuildControls();

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,6 +52,8 @@ struct BrowsePageInputs {
   std::optional<std::vector<UserPlace>> places;
   // Tiles drawn at the same time; 0 = one per core.
   unsigned thumbnailWorkers = 0;
+  // The shared thumbnail cache folder; unset: the user's; empty: none.
+  std::optional<std::filesystem::path> thumbnailCache;
 };
 
 class CBrowsePageDlg : public QWidget {

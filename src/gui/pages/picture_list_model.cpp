@@ -19,24 +19,30 @@ void PictureListModel::Reset(const std::string& folder, std::vector<ListedName> 
   m_tiles.assign(m_names.size(), Tile::Queued);
   m_prioritized.assign(m_names.size(), 0);
   m_drawn = 0;
+  m_fromSharedCache = 0;
   // Not yet drawn: a white tile without frame, so it reads as "coming".
   m_placeholder = QPixmap(box);
   m_placeholder.fill(Qt::white);
 
   std::vector<std::filesystem::path> paths;
   paths.reserve(m_names.size());
-  std::vector<int> missing;
+  std::vector<std::optional<FileStamp>> known(m_names.size());
+  std::vector<int> missing, shown;
   for (std::size_t i = 0; i < m_names.size(); ++i) {
     paths.emplace_back(JoinPath(m_folder, m_names[i].bytes));
-    if (m_cache.contains(Key(static_cast<int>(i)))) {
+    if (const CachedTile* cached = m_cache.object(Key(static_cast<int>(i)))) {
       m_tiles[i] = Tile::Drawn;
       ++m_drawn;
+      known[i] = cached->stamp;
+      shown.push_back(static_cast<int>(i));
     } else {
       missing.push_back(static_cast<int>(i));
     }
   }
-  m_generation = m_loader->Start(std::move(paths), box);
+  m_generation = m_loader->Start(std::move(paths), box, std::move(known));
   endResetModel();
+  // Blank tiles first; then each shown tile is checked against its file.
+  missing.insert(missing.end(), shown.begin(), shown.end());
   m_loader->Queue(missing);
 }
 
@@ -46,6 +52,7 @@ void PictureListModel::Clear() {
   m_tiles.clear();
   m_prioritized.clear();
   m_drawn = 0;
+  m_fromSharedCache = 0;
   m_generation = 0;
   m_loader->Cancel();
   endResetModel();
@@ -87,11 +94,11 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole: {
       if (!m_showTiles) return {};
       if (m_tiles[row] == Tile::Drawn) {
-        if (const QPixmap* tile = m_cache.object(Key(index.row()))) return *tile;
+        if (const CachedTile* tile = m_cache.object(Key(index.row()))) return tile->pixmap;
         // The cache let it go: draw it again, first of all.
         m_tiles[row] = Tile::Queued;
         --m_drawn;
-        m_loader->Queue({index.row()});
+        m_loader->Redraw(index.row());
         m_prioritized[row] = 1;
       }
       // An item the view shows goes before the ones out of sight.
@@ -106,12 +113,13 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-void PictureListModel::OnTileReady(quint64 generation, int index, const QImage& tile) {
+void PictureListModel::OnTileReady(quint64 generation, int index, const DrawnTile& drawn) {
   if (generation != m_generation || index < 0 || index >= rowCount()) return;
   const auto row = static_cast<std::size_t>(index);
-  QPixmap pixmap = QPixmap::fromImage(tile);
-  const qsizetype cost = qsizetype{pixmap.width()} * pixmap.height() * 4;
-  m_cache.insert(Key(index), new QPixmap(std::move(pixmap)), cost);
+  auto* cached = new CachedTile{QPixmap::fromImage(drawn.tile), drawn.stamp};
+  const qsizetype cost = qsizetype{cached->pixmap.width()} * cached->pixmap.height() * 4;
+  m_cache.insert(Key(index), cached, cost);
+  if (drawn.fromCache) ++m_fromSharedCache;
   if (m_tiles[row] != Tile::Drawn) {
     m_tiles[row] = Tile::Drawn;
     ++m_drawn;

@@ -2,7 +2,10 @@
 // The picture list of the browse page: one item per listed file, its name as
 // text and its tile as picture. Tiles are kept in a cache bounded in bytes that
 // outlives a listing, so a folder seen before shows its tiles at once; a tile
-// the cache let go is drawn again when its item is shown.
+// the cache let go is drawn again when its item is shown. A cached tile is
+// keyed by path and tile size and remembers its file's modification time and
+// size: a worker checks them on every listing and the tile of a file that
+// changed is drawn again.
 
 #include <QAbstractListModel>
 #include <QCache>
@@ -10,12 +13,16 @@
 #include <QSize>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/browse/thumbnail_cache.h"
 
 namespace tabulon {
 
 class ThumbnailLoader;
+struct DrawnTile;
 
 struct ListedName {
   std::string bytes;  // the file name as stored
@@ -49,6 +56,8 @@ class PictureListModel : public QAbstractListModel {
   std::filesystem::path PathOf(int row) const;
   bool isDrawn(int row) const;
   int drawnCount() const { return m_drawn; }
+  // Tiles of this listing that came from the shared thumbnail cache.
+  int sharedCacheCount() const { return m_fromSharedCache; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -59,7 +68,11 @@ class PictureListModel : public QAbstractListModel {
 
  private:
   enum class Tile : char { Queued, Drawn };
-  void OnTileReady(quint64 generation, int index, const QImage& tile);
+  struct CachedTile {
+    QPixmap pixmap;
+    std::optional<FileStamp> stamp;
+  };
+  void OnTileReady(quint64 generation, int index, const DrawnTile& drawn);
   QByteArray Key(int row) const;
 
   ThumbnailLoader* m_loader;
@@ -68,10 +81,11 @@ class PictureListModel : public QAbstractListModel {
   mutable std::vector<Tile> m_tiles;
   mutable std::vector<char> m_prioritized;
   mutable int m_drawn = 0;
+  int m_fromSharedCache = 0;
   QSize m_box;
   quint64 m_generation = 0;
   bool m_showTiles = true;
-  mutable QCache<QByteArray, QPixmap> m_cache{kDefaultCacheBytes};
+  mutable QCache<QByteArray, CachedTile> m_cache{kDefaultCacheBytes};
   QPixmap m_placeholder;
 };
 

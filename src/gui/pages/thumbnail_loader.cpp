@@ -5,7 +5,8 @@
 #include <deque>
 #include <mutex>
 
-#include "gui/pages/thumbnail_tile.h"
+#include "gui/pages/cached_tile.h"
+#include "gui/pages/thumbnail_store.h"
 #include "gui/pages/worker_post.h"
 
 namespace tabulon {
@@ -17,6 +18,8 @@ struct ThumbnailLoader::Shared {
   QSize box;
   std::deque<int> queue;       // may hold an index twice; taken ones are skipped
   std::vector<char> taken;     // per index of the generation
+  std::vector<std::optional<FileStamp>> known;  // per index; empty vector: none known
+  std::shared_ptr<const ThumbnailStore> store;
   unsigned running = 0;        // workers in the pool
   unsigned maxWorkers = 1;
 };
@@ -29,6 +32,8 @@ void RunWorker(const std::shared_ptr<ThumbnailLoader::Shared>& shared,
   for (;;) {
     std::filesystem::path path;
     QSize box;
+    std::optional<FileStamp> known;
+    std::shared_ptr<const ThumbnailStore> store;
     quint64 generation = 0;
     int index = -1;
     {
@@ -46,26 +51,33 @@ void RunWorker(const std::shared_ptr<ThumbnailLoader::Shared>& shared,
         --shared->running;
         return;
       }
-      path = shared->paths[static_cast<std::size_t>(index)];
+      const auto at = static_cast<std::size_t>(index);
+      path = shared->paths[at];
       box = shared->box;
+      if (at < shared->known.size()) known = shared->known[at];
+      store = shared->store;
       generation = shared->generation;
     }
-    QImage tile = DrawTile(path, box);
+    TileResult result = LoadTile(path, box, known, store.get());
+    if (result.kind == TileResult::Kind::Unchanged) continue;
     {
       std::lock_guard<std::mutex> lock(shared->mutex);
       if (generation != shared->generation) continue;  // stale: dropped here already
     }
-    target->Post([loader, generation, index, tile = std::move(tile)] {
-      Q_EMIT loader->tileReady(generation, index, tile);
+    DrawnTile drawn{std::move(result.tile), result.stamp, result.fromCache};
+    target->Post([loader, generation, index, drawn = std::move(drawn)] {
+      Q_EMIT loader->tileReady(generation, index, drawn);
     });
   }
 }
 
 }  // namespace
 
-ThumbnailLoader::ThumbnailLoader(unsigned workers, QObject* parent)
+ThumbnailLoader::ThumbnailLoader(unsigned workers, std::shared_ptr<const ThumbnailStore> store,
+                                 QObject* parent)
     : QObject(parent), m_shared(std::make_shared<Shared>()),
       m_target(std::make_shared<PostTarget>(this)) {
+  m_shared->store = std::move(store);
   m_shared->maxWorkers =
       workers > 0 ? workers : static_cast<unsigned>(std::max(1, QThread::idealThreadCount()));
 }
@@ -75,10 +87,12 @@ ThumbnailLoader::~ThumbnailLoader() {
   Cancel();
 }
 
-quint64 ThumbnailLoader::Start(std::vector<std::filesystem::path> paths, QSize box) {
+quint64 ThumbnailLoader::Start(std::vector<std::filesystem::path> paths, QSize box,
+                               std::vector<std::optional<FileStamp>> known) {
   std::lock_guard<std::mutex> lock(m_shared->mutex);
   m_generation = ++m_shared->generation;
   m_shared->taken.assign(paths.size(), 0);
+  m_shared->known = std::move(known);
   m_shared->paths = std::move(paths);
   m_shared->box = box;
   m_shared->queue.clear();
@@ -104,6 +118,18 @@ void ThumbnailLoader::Prioritize(int index) {
     std::lock_guard<std::mutex> lock(m_shared->mutex);
     if (index < 0 || static_cast<std::size_t>(index) >= m_shared->taken.size()) return;
     if (m_shared->taken[static_cast<std::size_t>(index)]) return;  // drawn or being drawn
+    m_shared->queue.push_front(index);
+  }
+  StartWorkers();
+}
+
+void ThumbnailLoader::Redraw(int index) {
+  {
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    if (index < 0 || static_cast<std::size_t>(index) >= m_shared->taken.size()) return;
+    const auto at = static_cast<std::size_t>(index);
+    if (at < m_shared->known.size()) m_shared->known[at].reset();
+    m_shared->taken[at] = 0;
     m_shared->queue.push_front(index);
   }
   StartWorkers();

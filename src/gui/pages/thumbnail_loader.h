@@ -3,7 +3,9 @@
 // generation: starting a new one drops everything queued for the old one at
 // once, and a tile of an old generation that a worker was still drawing is
 // never handed on. Queued tiles are drawn in order, except that tiles asked for
-// again (the ones in view) go first. The GUI thread never waits for a worker.
+// again (the ones in view) go first. The GUI thread never waits for a worker,
+// and never looks at a file itself: a tile it already shows is checked by a
+// worker against the file's stamp and drawn again only when the file changed.
 
 #include <QImage>
 #include <QObject>
@@ -11,29 +13,47 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "core/browse/thumbnail_cache.h"
 
 namespace tabulon {
 
 class PostTarget;
+class ThumbnailStore;
+
+// A tile a worker drew, with the stamp of the file it shows.
+struct DrawnTile {
+  QImage tile;
+  std::optional<FileStamp> stamp;  // none: the file could not be looked at
+  bool fromCache = false;          // from the shared thumbnail cache
+};
 
 class ThumbnailLoader : public QObject {
   Q_OBJECT
 
  public:
-  // workers: tiles drawn at the same time; 0 = one per core.
-  explicit ThumbnailLoader(unsigned workers = 0, QObject* parent = nullptr);
+  // workers: tiles drawn at the same time; 0 = one per core. store: the shared
+  // thumbnail cache, or null for none.
+  explicit ThumbnailLoader(unsigned workers = 0, std::shared_ptr<const ThumbnailStore> store = nullptr,
+                           QObject* parent = nullptr);
   // Drops all queued work; workers still drawing finish on their own.
   ~ThumbnailLoader() override;
 
   // A new generation over these files at this tile size, with nothing queued.
-  quint64 Start(std::vector<std::filesystem::path> paths, QSize box);
+  // known: per file, the stamp of the tile already shown (or none); a queued
+  // file whose stamp is still that is not drawn again. Empty: none known.
+  quint64 Start(std::vector<std::filesystem::path> paths, QSize box,
+                std::vector<std::optional<FileStamp>> known = {});
   // Drops all queued work and starts an empty generation.
   void Cancel();
   // Queues tiles of the current generation at the back, in the order given.
   void Queue(const std::vector<int>& indexes);
   // Moves a tile to the front of the queue (queues it when it is not queued).
   void Prioritize(int index);
+  // Forgets the known stamp of a tile and queues it at the front: drawn anew.
+  void Redraw(int index);
 
   quint64 generation() const { return m_generation; }
   unsigned workers() const;
@@ -42,7 +62,8 @@ class ThumbnailLoader : public QObject {
 
  Q_SIGNALS:
   // On the GUI thread, for the generation that is current when the tile was drawn.
-  void tileReady(quint64 generation, int index, const QImage& tile);
+  // A tile whose file did not change is not handed on.
+  void tileReady(quint64 generation, int index, const tabulon::DrawnTile& drawn);
 
 
  public:

@@ -81,30 +81,42 @@ QImage ComposeTile(const QImage& decoded, QSize storedSize, QSize box) {
   return tile;
 }
 
-QImage DrawTile(const std::filesystem::path& path, QSize box) {
+DecodedPicture DecodeWithin(const std::filesystem::path& path, QSize box) {
+  DecodedPicture out;
   std::unique_ptr<QFile> file = OpenFileForReading(path);
-  if (!file) return BlankTile(box);
+  if (!file) return out;
   const QByteArray head = file->read(kHeadBytes);
-  if (!file->seek(0)) return BlankTile(box);
+  if (!file->seek(0)) return out;
   QImageReader reader(file.get());
   // Tiles show the stored orientation, as the table's sizes do.
   reader.setAutoTransform(false);
-  QSize stored = reader.size();
+  const QSize stored = reader.size();
   if (stored.isValid() && !stored.isEmpty()) {
+    out.storedSize = stored;
     const QRect target = TileRect(stored, box);
-    if (target.isEmpty()) return BlankTile(box);  // a sliver too thin to show
+    if (target.isEmpty()) return out;  // a sliver too thin to show
     if (reader.format() == "jpeg") {
-      QImage thumb = ExifThumbnail(head, stored, target);
-      if (!thumb.isNull()) return ComposeTile(thumb, stored, box);
+      out.image = ExifThumbnail(head, stored, target);
+      if (!out.image.isNull()) return out;
     }
     // JPEG decodes at 1/2 to 1/8 scale directly; other formats decode, then scale.
     if (target.width() < stored.width() || target.height() < stored.height())
       reader.setScaledSize(target.size());
-    return ComposeTile(reader.read(), stored, box);
+    out.image = reader.read();
+    out.damaged = out.image.isNull();
+    return out;
   }
   // A format that tells its size only by decoding.
-  QImage decoded = reader.read();
-  return ComposeTile(decoded, decoded.size(), box);
+  out.image = reader.read();
+  out.storedSize = out.image.size();
+  out.damaged = out.image.isNull();
+  return out;
+}
+
+QImage DrawTile(const std::filesystem::path& path, QSize box) {
+  const DecodedPicture decoded = DecodeWithin(path, box);
+  if (decoded.image.isNull()) return BlankTile(box);
+  return ComposeTile(decoded.image, decoded.storedSize, box);
 }
 
 }  // namespace tabulon

@@ -24,9 +24,20 @@ QImage BlankTile(QSize box);
 // gives for its stored size.
 QImage ComposeTile(const QImage& decoded, QSize storedSize, QSize box);
 
-// Opens the file through a descriptor, decodes it at the tile size and draws
-// the tile. A JPEG whose EXIF thumbnail is at least as large as the drawn
-// picture and has its proportions is drawn from that thumbnail. Any thread.
+// A picture decoded to fit a box: its pixels at the size TileRect gives for
+// the box (never larger than stored), and the size stored in the file.
+struct DecodedPicture {
+  QImage image;          // null when there is nothing to draw
+  QSize storedSize;
+  bool damaged = false;  // opened, but its pixels could not be decoded
+};
+
+// Opens the file through a descriptor and decodes it at the size it is drawn
+// in the box. A JPEG whose EXIF thumbnail is at least that large and has the
+// picture's proportions gives that thumbnail instead. Any thread.
+DecodedPicture DecodeWithin(const std::filesystem::path& path, QSize box);
+
+// The tile of a file: DecodeWithin the box, then ComposeTile. Any thread.
 QImage DrawTile(const std::filesystem::path& path, QSize box);
 
 }  // namespace tabulon

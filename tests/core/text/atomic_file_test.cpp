@@ -163,6 +163,38 @@ TEST(AtomicFileTest, EachKindOfTargetIsWrittenAsItShouldBe) {
 }
 #endif
 
+#ifndef _WIN32
+// Cache entries: private to the user, and not flushed (a lost one is made again).
+TEST(AtomicFileTest, OptionsSetTheModeOfNewFilesOnly) {
+  const struct {
+    const char* what;
+    unsigned existingMode;  // 0: no file before
+    AtomicWriteOptions options;
+    unsigned mode;
+  } cases[] = {
+      {"new file, mode asked", 0, {0600, false}, 0600},
+      {"new file, mode asked, durable", 0, {0640, true}, 0640},
+      {"existing file keeps its mode", 0644, {0600, false}, 0644},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path target = dir / "entry.png";
+    if (c.existingMode != 0) {
+      WriteBytes(target, "old");
+      fs::permissions(target, fs::perms(c.existingMode));
+    }
+    const mode_t mask = ::umask(0002);  // on its own it would give 0664
+    const Status written = WriteFileAtomically(target, "png bytes", c.options);
+    ::umask(mask);
+    ASSERT_TRUE(written) << written.message;
+    EXPECT_EQ(ReadBytes(target), "png bytes");
+    EXPECT_EQ(static_cast<unsigned>(fs::status(target).permissions()), c.mode);
+    EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"entry.png"});
+  }
+}
+#endif
+
 // A temporary name longer than the target's would not fit.
 TEST(AtomicFileTest, TargetNameOf255BytesIsCreatedAndReplaced) {
   TempDir dir;
