@@ -7,7 +7,9 @@
 #include "core/measure/measure_picture.h"
 #include "core/text/number_text.h"
 #include "core/text/path_text.h"
+#ifdef TABULON_HAVE_PDF_HEIF
 #include "support/pdf_writer.h"
+#endif
 #include "support/picture_writer.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
@@ -134,6 +136,7 @@ TEST_F(MeasureCommandTest, JsonReadsBackExactly) {
 }
 #endif
 
+#ifdef TABULON_HAVE_PDF_HEIF
 // A vector file gives one line per page, with its kind and page number; a
 // locked one fails with the reason.
 TEST_F(MeasureCommandTest, VectorFilesOneLinePerPage) {
@@ -150,7 +153,7 @@ TEST_F(MeasureCommandTest, VectorFilesOneLinePerPage) {
   auto r = RunProcess({TABULON_CLI_PATH, "measure", pdf, locked, eps, jpeg_});
   EXPECT_EQ(r.status, 1);
   const std::vector<std::string> expected = {
-      TsvText(pdf) + "\tok\t0\t0\t0\t21.000000444444443\t29.700000458333332\t0.062370\tvector\t1",
+      TsvText(pdf) + "\tok\t0\t0\t0\t21.000000333333332\t29.700001277777776\t0.062370\tvector\t1",
       TsvText(pdf) + "\tok\t0\t0\t0\t25.4\t12.7\t0.032258\tvector\t2",
       TsvText(locked) + "\tfail\tPDF needs a password",
       TsvText(eps) + "\tok\t0\t0\t0\t5.08\t2.54\t0.001290\tvector\t1",
@@ -167,6 +170,7 @@ TEST_F(MeasureCommandTest, VectorFilesOneLinePerPage) {
   EXPECT_NE(lines[1].find(R"("widthCm":25.4,"heightCm":12.7,)"), std::string::npos) << lines[1];
   EXPECT_NE(lines[2].find(R"("kind":"raster","page":0,"pages":0})"), std::string::npos) << lines[2];
 }
+#endif
 
 TEST_F(MeasureCommandTest, UsageErrors) {
   struct Case {

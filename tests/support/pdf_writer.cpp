@@ -11,7 +11,7 @@ namespace {
 
 std::string Number(double value) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.6g", value);
+  std::snprintf(text, sizeof text, "%.10g", value);
   return text;
 }
 

@@ -8,8 +8,8 @@
 
 namespace tabulon {
 
-// Points (1/72 inch) per centimetre.
-inline constexpr double kPointsPerCm = 72.0 / 2.54;
+// PostScript points per inch.
+inline constexpr double kPointsPerInch = 72.0;
 
 // The most pages one file gives rows: beyond it the file is refused rather
 // than flooding the table (and a page tree of a million leaves ends quickly).

@@ -10,6 +10,9 @@
 #include "core/measure/file_source.h"
 #include "core/text/atomic_file.h"
 #include "core/measure/general_picture_reader.h"
+#ifdef TABULON_HAVE_PDF_HEIF
+#include "core/measure/heif_header_reader.h"
+#endif
 #include "core/measure/jpeg_header_reader.h"
 
 namespace tabulon {
@@ -55,8 +58,9 @@ bool MeasureByHeader(const PictureHeader& header, PictureInfo& info) {
 
 PictureInfo VectorPage(const PageSize& size, int page) {
   PictureInfo info;
-  info.widthCm = size.widthPt / kPointsPerCm;
-  info.heightCm = size.heightPt / kPointsPerCm;
+  // As for pictures: divided by the resolution (72 points per inch) first.
+  info.widthCm = size.widthPt / kPointsPerInch * kCmPerInch;
+  info.heightCm = size.heightPt / kPointsPerInch * kCmPerInch;
   info.areaM2 = info.widthCm * info.heightCm * kSquareMetresPerSquareCm;
   info.colorDepth = kColorDepth;
   info.kind = PictureKind::Vector;
@@ -79,6 +83,25 @@ bool MeasureDocument(FileSource& source, MeasureResult& result) {
     result.laterPages.push_back(VectorPage(document.pages[i], static_cast<int>(i + 1)));
   result.ok = true;
   return true;
+}
+
+// A HEIF picture, or why it cannot be measured; false for other files.
+bool MeasureHeif([[maybe_unused]] FileSource& source, [[maybe_unused]] MeasureResult& result) {
+#ifndef TABULON_HAVE_PDF_HEIF
+  return false;
+#else
+  HeifPicture picture = ReadHeifPicture(source);
+  if (picture.status == HeifPicture::Status::NotThisKind) return false;
+  if (picture.status == HeifPicture::Status::Unreadable) {
+    result.error.code = MeasureFailure::Unreadable;
+    result.error.detail = std::move(picture.detail);
+    return true;
+  }
+  ApplyDefaultDpi(picture.header);
+  result.ok = MeasureByHeader(picture.header, result.info);
+  result.info.colorDepth = picture.colorDepth;
+  return true;
+#endif
 }
 
 }  // namespace
@@ -142,7 +165,8 @@ MeasureResult MeasureOpened(FileSource& source, bool opened, const std::filesyst
   }
   PictureHeader header;
   PictureInfo& info = result.info;
-  if (SniffFormat(source.head()) == PictureFormat::Unknown && MeasureDocument(source, result))
+  if (SniffFormat(source.head()) == PictureFormat::Unknown &&
+      (MeasureDocument(source, result) || MeasureHeif(source, result)))
     return result;
   if (HasJpegExtension(name)) {
     JpegHeader jpeg;

@@ -6,6 +6,7 @@
 
 #include "core/browse/exif_thumbnail.h"
 #include "gui/app/path_io.h"
+#include "gui/pages/document_tile.h"
 
 namespace tabulon {
 
@@ -82,6 +83,7 @@ QImage ComposeTile(const QImage& decoded, QSize storedSize, QSize box) {
 }
 
 QImage DrawTile(const std::filesystem::path& path, QSize box) {
+  if (IsDocumentTileFile(path)) return DrawDocumentTile(path, box);
   std::unique_ptr<QFile> file = OpenFileForReading(path);
   if (!file) return BlankTile(box);
   const QByteArray head = file->read(kHeadBytes);

@@ -6,6 +6,7 @@
 
 #include "core/export/export_from_table.h"
 #include "core/export/text_export.h"
+#include "core/text/gb18030.h"
 #include "core/table/result_table.h"
 
 namespace tabulon {
@@ -79,7 +80,8 @@ TEST(VectorPageRowTest, ExportedAsShown) {
   t.FinishBatch(MergeMode::None);
   StoredColumnWidths widths;
   widths.fill(90);
-  const std::string text = BuildTextExport(ExportTableFromResultTable(t, widths));
+  // The text export is written in GB18030.
+  const std::string text = Gb18030ToUtf8(BuildTextExport(ExportTableFromResultTable(t, widths)));
   EXPECT_NE(text.find("海报.pdf 第2页"), std::string::npos) << text;
   EXPECT_NE(text.find("矢量页面"), std::string::npos) << text;
 }
