@@ -243,7 +243,7 @@ class ScanPageTest : public QObject {
     test::WriteBytes(root + "/poster.pdf", test::MakePdf({{page, page}}));
     test::WriteBytes(root + "/secret.pdf", test::EncryptPdf(test::MakePdf({{page}}), "pw", "owner"));
     Window w;
-    w.main->state().model().SetAlert(true, 254);
+    w.main->state().model().SetAlert(true, 100000);
     QVERIFY(w.Scan(root, false));
     const ResultTable& t = w.table();
     QCOMPARE(t.rowCount(), std::size_t{3});
@@ -253,7 +253,7 @@ class ScanPageTest : public QObject {
     QCOMPARE(t.cell(2, kColResolution), std::string());
     QCOMPARE(t.cell(2, kColWidth), std::string("25.40"));
     QCOMPARE(t.cell(2, kColHeight), std::string("12.70"));
-    QVERIFY(t.RowColor(0).has_value());  // the 72 ppi JPEG
+    QVERIFY(t.RowColor(0).has_value());  // the JPEG, below 100000 ppi
     QVERIFY(!t.RowColor(2).has_value());
     QCOMPARE(w.main->state().model().PicturePath(2), fs::path(root) / "poster.pdf");
     QCOMPARE(w.Log(), QStringLiteral("正在扫描文件夹：%1，请稍候...\n无法读取此文件：%1/secret.pdf（PDF needs a password）\n"

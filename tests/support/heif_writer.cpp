@@ -4,6 +4,11 @@
 
 #include <cstdint>
 
+// The HEVC encoder behind libheif keeps allocations of every encoder it starts,
+// which the tests cannot release: LeakSanitizer leaves that library out. Only
+// programs that write HEIF fixtures link this.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libx265.so\n"; }
+
 namespace tabulon::test {
 namespace {
 
