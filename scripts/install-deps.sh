@@ -11,11 +11,11 @@ PACKAGES=(
   libgl-dev
   # picture header readers and workbook writer
   libjpeg62-turbo-dev libexif-dev libpng-dev libtiff-dev libwebp-dev libxlsxwriter-dev
-  # vector pages and HEIF pictures: PDF page boxes, PDF tiles, HEIC/AVIF, CorelDRAW pages
-  libqpdf-dev libpoppler-qt6-dev libheif-dev libcdr-dev librevenge-dev
+  # vector pages and HEIF pictures: PDF page boxes (qpdf), PDF tiles (poppler), HEIC/AVIF
+  libqpdf-dev libpoppler-qt6-dev libheif-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool imagemagick libimage-exiftool-perl poppler-utils qpdf libheif-examples
+  xvfb xauth xdotool imagemagick libimage-exiftool-perl poppler-utils libheif-examples
   python3 python3-pil python3-openpyxl python3-gi gir1.2-glib-2.0 desktop-file-utils
   # scanning over a slow share (bench/scan/latency.sh builds latencyfs with these)
   fuse3 libfuse3-dev
