@@ -7,6 +7,9 @@ target_compile_options(tabulon_common INTERFACE
 target_include_directories(tabulon_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(tabulon_common INTERFACE
   TABULON_VERSION="${PROJECT_VERSION}")
+if(TABULON_PDF_HEIF)
+  target_compile_definitions(tabulon_common INTERFACE TABULON_HAVE_PDF_HEIF)
+endif()
 
 if(TABULON_SANITIZE)
   set(_tabulon_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

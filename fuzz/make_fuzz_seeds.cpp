@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#ifdef TABULON_HAVE_PDF_HEIF
+#include "support/pdf_writer.h"
+#endif
 #include "support/picture_writer.h"
 #include "support/temp_dir.h"
 
@@ -37,6 +40,20 @@ int main(int argc, char** argv) {
   put("bmp_header", "info", MakeBmp({.width = 4, .height = -3, .xPpm = 3780, .yPpm = 3780}));
   put("bmp_header", "core", MakeBmp({.width = 4, .height = 3, .infoSize = 12}));
   put("gif_header", "gif", MakeGif(4, 3));
+#ifdef TABULON_HAVE_PDF_HEIF
+  PdfPage rotated;
+  rotated.trimBox = PdfBox{10, 10, 300, 400};
+  rotated.rotate = 90;
+  rotated.userUnit = 2;
+  const std::string pdf = MakePdf({{PdfPage{}, rotated}});
+  put("pdf_pages", "two_pages", pdf);
+  put("pdf_pages", "inherited", MakePdf({{PdfPage{.mediaBox = std::nullopt}}, PdfBox{0, 0, 200, 100}, 270}));
+  put("pdf_pages", "encrypted", EncryptPdf(pdf, "", "owner"));
+#endif
+  put("eps_header", "plain", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 596 842\n"
+                             "%%HiResBoundingBox: 0 0 595.28 841.89\n%%EndComments\n");
+  put("eps_header", "atend", "%!PS-Adobe-3.0 EPSF-3.0\r\n%%BoundingBox: (atend)\r\n%%EndComments\r\n"
+                             "%%Trailer\r\n%%BoundingBox: 0 0 10 20\r\n");
   put("tiff_header", "le", MakeTiff({.width = 4, .height = 3, .xRes = 300, .yRes = 300, .unit = 2}));
   put("tiff_header", "be_end", MakeTiff({.width = 9, .height = 3, .xRes = 118.5, .yRes = 118.5,
                                          .unit = 3, .bitsPerSample = 1,

@@ -1,5 +1,6 @@
 // tabulon-cli measure [--format tsv|json] FILE...
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,14 +17,19 @@ enum class Format { Tsv, Json };
 
 const char kUsage[] =
     "Usage: tabulon-cli measure [--format tsv|json] FILE...\n"
-    "One line per file, in argument order. tsv: path, ok, pixel width, pixel height,\n"
-    "resolution, width cm, height cm, area m2; or path, fail, reason. Paths that are\n"
-    "not UTF-8 are escaped (tsv: \\xHH; json: \\udcHH as with surrogateescape).\n"
+    "One line per file, in argument order, and one per page of a vector file (PDF,\n"
+    "Illustrator, EPS, CorelDRAW). tsv: path, ok, pixel width, pixel height,\n"
+    "resolution, width cm, height cm, area m2, kind (raster or vector), page (0 for\n"
+    "a picture); or path, fail, reason. Vector pages have no pixels and no\n"
+    "resolution (0). Paths that are not UTF-8 are escaped (tsv: \\xHH; json:\n"
+    "\\udcHH as with surrogateescape).\n"
     "Exit status: 0 all measured, 1 some not, 2 bad usage.\n";
 
-std::string TsvLine(const std::string& path, const MeasureResult& result) {
+const char* KindName(PictureKind kind) { return kind == PictureKind::Vector ? "vector" : "raster"; }
+
+// One line of a failure (info unused), or of a picture or one page.
+std::string TsvLine(const std::string& path, const MeasureResult& result, const PictureInfo& info) {
   const bool ok = result.ok;
-  const PictureInfo& info = result.info;
   std::string line = EscapeTsvField(path);
   if (!ok) {
     line += "\tfail\t";
@@ -41,14 +47,17 @@ std::string TsvLine(const std::string& path, const MeasureResult& result) {
     line += ShortestNumber(info.heightCm);
     line += '\t';
     line += FormatFixed(info.areaM2, 6);
+    line += '\t';
+    line += KindName(info.kind);
+    line += '\t';
+    line += std::to_string(info.page);
   }
   line += '\n';
   return line;
 }
 
-std::string JsonLine(const std::string& path, const MeasureResult& result) {
+std::string JsonLine(const std::string& path, const MeasureResult& result, const PictureInfo& info) {
   const bool ok = result.ok;
-  const PictureInfo& info = result.info;
   std::string line = "{\"path\":";
   line += JsonString(path);
   if (!ok) {
@@ -68,6 +77,12 @@ std::string JsonLine(const std::string& path, const MeasureResult& result) {
     field("pixelWidth", info.pixelWidth);
     field("pixelHeight", info.pixelHeight);
     field("resolution", info.resolution);
+    line += ",\"kind\":\"";
+    line += KindName(info.kind);
+    line += "\",\"page\":";
+    line += std::to_string(info.page);
+    line += ",\"pages\":";
+    line += std::to_string(info.kind == PictureKind::Vector ? result.pageCount() : 0);
   }
   line += "}\n";
   return line;
@@ -124,8 +139,13 @@ int RunMeasureCommand(const std::vector<std::string>& args) {
   for (const std::string& path : files) {
     const MeasureResult result = MeasurePicture(path);
     allOk = allOk && result.ok;
-    std::string line = format == Format::Json ? JsonLine(path, result) : TsvLine(path, result);
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    // A failure is one line; a vector file one line per page.
+    const std::size_t lines = std::max<std::size_t>(1, result.pageCount());
+    for (std::size_t page = 1; page <= lines; ++page) {
+      const PictureInfo& info = result.ok ? result.Page(page) : result.info;
+      std::string line = format == Format::Json ? JsonLine(path, result, info) : TsvLine(path, result, info);
+      std::fwrite(line.data(), 1, line.size(), stdout);
+    }
   }
   if (std::fflush(stdout) != 0) {
     std::perror("tabulon-cli measure: writing the output");

@@ -13,6 +13,7 @@
 #include "core/export/export_from_table.h"
 #include "core/export/text_export.h"
 #include "core/scan/scan_job.h"
+#include "core/scan/scanned_picture_row.h"
 #include "core/settings/app_settings.h"
 #include "core/settings/table_settings.h"
 #include "core/settings/profile_file.h"
@@ -267,9 +268,7 @@ int RunScanCommand(const std::vector<std::string>& args) {
   const std::string price = UnitPriceForNewRows(AsciiNumberText(priceText));
   ScanJob job(ScanParameters{o.folder, o.subfolders, o.jobs});
   ScanResult result = job.Run([&](ScannedPicture&& p) {
-    table.AddPictureRow(std::move(p.folderLabel), std::move(p.fileName), std::move(p.folderPath),
-                        p.info.widthCm, p.info.heightCm, p.info.pixelWidth, p.info.pixelHeight,
-                        p.info.resolution, price);
+    AddScannedPicture(table, std::move(p), price);
   });
   if (!result.folderReadable) {
     std::fprintf(stderr, "tabulon-cli scan: cannot read %s: %s\n", EscapeTsvField(o.folder).c_str(),
@@ -287,6 +286,10 @@ int RunScanCommand(const std::vector<std::string>& args) {
   if (result.unreadableFiles > 0) {
     std::fprintf(stderr, "tabulon-cli scan: %zu file(s) inside %s could not be read\n",
                  result.unreadableFiles, EscapeTsvField(o.folder).c_str());
+  }
+  for (const auto& [path, reason] : result.unreadableDocuments) {
+    std::fprintf(stderr, "tabulon-cli scan: cannot measure %s: %s\n", EscapeTsvField(path).c_str(),
+                 reason.c_str());
   }
   // Written in full, but without what could not be read.
   const int done = result.partial() ? kExitPartial : kExitOk;

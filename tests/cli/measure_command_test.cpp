@@ -7,6 +7,9 @@
 #include "core/measure/measure_picture.h"
 #include "core/text/number_text.h"
 #include "core/text/path_text.h"
+#ifdef TABULON_HAVE_PDF_HEIF
+#include "support/pdf_writer.h"
+#endif
 #include "support/picture_writer.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
@@ -73,10 +76,10 @@ TEST_F(MeasureCommandTest, TsvKeepsArgumentOrderAndReportsFailures) {
 #endif
   std::vector<std::string> expected = {
       TsvText(text_) + "\tfail\tnot a picture that can be measured",
-      TsvText(jpeg_) + "\tok\t3000\t4500\t300\t25.4\t38.1\t0.096774",
+      TsvText(jpeg_) + "\tok\t3000\t4500\t300\t25.4\t38.1\t0.096774\traster\t0",
       TsvText(missing_) + "\tfail\tNo such file or directory",
       pngShown + "\tok\t1000\t500\t299.9994\t8.466683600033868\t"
-            "4.233341800016934\t0.003584",
+            "4.233341800016934\t0.003584\traster\t0",
   };
   EXPECT_EQ(Lines(r.out), expected);
   EXPECT_EQ(r.err, "");
@@ -130,6 +133,42 @@ TEST_F(MeasureCommandTest, JsonReadsBackExactly) {
   expectOk(lines[0], png_);
   EXPECT_EQ(lines[1], Hex(text_) + " False not a picture that can be measured");
   expectOk(lines[2], jpeg_);
+}
+#endif
+
+#ifdef TABULON_HAVE_PDF_HEIF
+// A vector file gives one line per page, with its kind and page number; a
+// locked one fails with the reason.
+TEST_F(MeasureCommandTest, VectorFilesOneLinePerPage) {
+  test::PdfPage a4, wide;
+  a4.mediaBox = test::PdfBox{0, 0, 595.2756, 841.8898};
+  wide.mediaBox = test::PdfBox{0, 0, 720, 360};
+  const std::string pdf = PathText(dir_ / "poster.pdf");
+  test::WriteBytes(pdf, test::MakePdf({{a4, wide}}));
+  const std::string locked = PathText(dir_ / "locked.pdf");
+  test::WriteBytes(locked, test::EncryptPdf(test::MakePdf({{a4}}), "pw", "owner"));
+  const std::string eps = PathText(dir_ / "logo.eps");
+  test::WriteBytes(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n%%EndComments\n");
+
+  auto r = RunProcess({TABULON_CLI_PATH, "measure", pdf, locked, eps, jpeg_});
+  EXPECT_EQ(r.status, 1);
+  const std::vector<std::string> expected = {
+      TsvText(pdf) + "\tok\t0\t0\t0\t21.000000333333332\t29.700001277777776\t0.062370\tvector\t1",
+      TsvText(pdf) + "\tok\t0\t0\t0\t25.4\t12.7\t0.032258\tvector\t2",
+      TsvText(locked) + "\tfail\tPDF needs a password",
+      TsvText(eps) + "\tok\t0\t0\t0\t5.08\t2.54\t0.001290\tvector\t1",
+      TsvText(jpeg_) + "\tok\t3000\t4500\t300\t25.4\t38.1\t0.096774\traster\t0",
+  };
+  EXPECT_EQ(Lines(r.out), expected);
+
+  r = RunProcess({TABULON_CLI_PATH, "measure", "--format", "json", pdf, jpeg_});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 3u) << r.out;
+  EXPECT_NE(lines[0].find(R"("kind":"vector","page":1,"pages":2})"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find(R"("kind":"vector","page":2,"pages":2})"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find(R"("widthCm":25.4,"heightCm":12.7,)"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find(R"("kind":"raster","page":0,"pages":0})"), std::string::npos) << lines[2];
 }
 #endif
 

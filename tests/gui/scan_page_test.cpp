@@ -28,6 +28,9 @@
 #include "gui/pages/scan_page_dlg.h"
 #include "gui/pages/scan_question.h"
 #include "support/gui_fixture.h"
+#ifdef TABULON_HAVE_PDF_HEIF
+#include "support/pdf_writer.h"
+#endif
 #include "support/picture_writer.h"
 #include "support/temp_dir.h"
 
@@ -228,6 +231,36 @@ class ScanPageTest : public QObject {
     for (std::size_t r = 0; r < 2; ++r)
       QCOMPARE(Q(w.table().cell(r, kColUnitPrice)), longPrice.left(49));
   }
+
+#ifdef TABULON_HAVE_PDF_HEIF
+  // A PDF gives a row per page, never marked low-resolution, whose file is the
+  // PDF; a PDF that needs a password is logged with the reason.
+  void vectorPagesAndLockedFiles() {
+    test::TempDir dir;
+    const std::string root = MakeOrderTree(dir.path());
+    test::PdfPage page;
+    page.mediaBox = test::PdfBox{0, 0, 720, 360};
+    test::WriteBytes(root + "/poster.pdf", test::MakePdf({{page, page}}));
+    test::WriteBytes(root + "/secret.pdf", test::EncryptPdf(test::MakePdf({{page}}), "pw", "owner"));
+    Window w;
+    w.main->state().model().SetAlert(true, 100000);
+    QVERIFY(w.Scan(root, false));
+    const ResultTable& t = w.table();
+    QCOMPARE(t.rowCount(), std::size_t{3});
+    QCOMPARE(t.cell(1, kColFileName), std::string("poster.pdf 第1页"));
+    QCOMPARE(t.cell(2, kColFileName), std::string("poster.pdf 第2页"));
+    QCOMPARE(t.cell(2, kColPixelSize), std::string("矢量页面"));
+    QCOMPARE(t.cell(2, kColResolution), std::string());
+    QCOMPARE(t.cell(2, kColWidth), std::string("25.40"));
+    QCOMPARE(t.cell(2, kColHeight), std::string("12.70"));
+    QVERIFY(t.RowColor(0).has_value());  // the JPEG, below 100000 ppi
+    QVERIFY(!t.RowColor(2).has_value());
+    QCOMPARE(w.main->state().model().PicturePath(2), fs::path(root) / "poster.pdf");
+    QCOMPARE(w.Log(), QStringLiteral("正在扫描文件夹：%1，请稍候...\n无法读取此文件：%1/secret.pdf（PDF needs a password）\n"
+                                     "\n共3个文件，扫描完毕。\n\n")
+                          .arg(Q(root)));
+  }
+#endif
 
   void folderProblemsAreLogged_data() {
     QTest::addColumn<QString>("kind");

@@ -85,8 +85,16 @@ bool HasBrowsePictureExtension(std::string_view name) {
   const std::string_view extension = name.substr(dot);
   static constexpr std::array<std::string_view, 9> kExtensions = {
       ".JPG", ".JPEG", ".JPE", ".JFIF", ".TIFF", ".TIF", ".BMP", ".PNG", ".GIF"};
-  return std::any_of(kExtensions.begin(), kExtensions.end(),
-                     [&](std::string_view e) { return ContainsUpper(extension, e); });
+  if (std::any_of(kExtensions.begin(), kExtensions.end(),
+                  [&](std::string_view e) { return ContainsUpper(extension, e); }))
+    return true;
+  // Vector files and HEIF pictures: the whole extension, so that .aiff is no
+  // Illustrator file.
+  static constexpr std::array<std::string_view, 9> kWholeExtensions = {
+      ".PDF", ".AI", ".EPS", ".EPSF", ".CDR", ".HEIC", ".HEIF", ".HIF", ".AVIF"};
+  return std::any_of(kWholeExtensions.begin(), kWholeExtensions.end(), [&](std::string_view e) {
+    return extension.size() == e.size() && ContainsUpper(extension, e);
+  });
 }
 
 FolderListing ListPictureFiles(const std::string& folder, const std::atomic<bool>* cancel) {

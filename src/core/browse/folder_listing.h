@@ -23,7 +23,8 @@ struct FolderListing {
 };
 
 // True when the name's extension (from its last dot on) contains one of .jpg,
-// .jpeg, .jpe, .jfif, .tiff, .tif, .bmp, .png or .gif in any case: "d.jpeg2" is one.
+// .jpeg, .jpe, .jfif, .tiff, .tif, .bmp, .png or .gif in any case: "d.jpeg2" is one;
+// or is, in any case, one of .pdf, .ai, .eps, .epsf, .cdr, .heic, .heif, .hif, .avif.
 bool HasBrowsePictureExtension(std::string_view name);
 
 // The entries with a picture extension that are not folders (links followed).

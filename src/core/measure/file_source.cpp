@@ -91,7 +91,7 @@ bool FileSource::Fill(std::uint64_t offset, std::size_t length) {
   std::uint64_t end = (offset + length + block - 1) / block * block;
   if (end > size_) end = size_;
   std::size_t count = static_cast<std::size_t>(end - begin);
-  if (fetched_ + count > kReadBudget) return false;
+  if (fetched_ + count > budget_) return false;
   window_.resize(count);
   windowOffset_ = begin;
   if (memory_) {

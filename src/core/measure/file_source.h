@@ -47,6 +47,11 @@ class FileSource {
 
   std::uint64_t size() const { return size_; }
 
+  // Documents (PDF, CorelDRAW) keep their page descriptions anywhere in the
+  // file: their readers may fetch up to this many bytes instead of kReadBudget.
+  void SetReadBudget(std::uint64_t budget) { budget_ = budget; }
+  std::uint64_t readBudget() const { return budget_; }
+
   // The bytes read at open: min(size, the first block).
   std::string_view head() const;
 
@@ -75,6 +80,7 @@ class FileSource {
   std::vector<char> window_;  // the last further range read
   std::uint64_t windowOffset_ = 0;
   std::uint64_t fetched_ = 0;
+  std::uint64_t budget_ = kReadBudget;
 };
 
 }  // namespace tabulon

@@ -6,9 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/measure/document_reader.h"
 #include "core/measure/file_source.h"
 #include "core/text/atomic_file.h"
 #include "core/measure/general_picture_reader.h"
+#ifdef TABULON_HAVE_PDF_HEIF
+#include "core/measure/heif_header_reader.h"
+#endif
 #include "core/measure/jpeg_header_reader.h"
 
 namespace tabulon {
@@ -52,6 +56,54 @@ bool MeasureByHeader(const PictureHeader& header, PictureInfo& info) {
   return info.widthCm > 0 && info.heightCm > 0;
 }
 
+PictureInfo VectorPage(const PageSize& size, int page) {
+  PictureInfo info;
+  // As for pictures: divided by the resolution (72 points per inch) first.
+  info.widthCm = size.widthPt / kPointsPerInch * kCmPerInch;
+  info.heightCm = size.heightPt / kPointsPerInch * kCmPerInch;
+  info.areaM2 = info.widthCm * info.heightCm * kSquareMetresPerSquareCm;
+  info.colorDepth = kColorDepth;
+  info.kind = PictureKind::Vector;
+  info.page = page;
+  return info;
+}
+
+// A file no picture reader knows: a document's pages, or why it has none.
+bool MeasureDocument(FileSource& source, MeasureResult& result) {
+  DocumentPages document = ReadDocumentPages(source);
+  if (document.status == DocumentStatus::NotThisKind) return false;
+  if (document.status == DocumentStatus::Unreadable) {
+    result.error.code = MeasureFailure::Unreadable;
+    result.error.detail = std::move(document.detail);
+    return true;
+  }
+  result.info = VectorPage(document.pages.front(), 1);
+  result.laterPages.reserve(document.pages.size() - 1);
+  for (std::size_t i = 1; i < document.pages.size(); ++i)
+    result.laterPages.push_back(VectorPage(document.pages[i], static_cast<int>(i + 1)));
+  result.ok = true;
+  return true;
+}
+
+// A HEIF picture, or why it cannot be measured; false for other files.
+bool MeasureHeif([[maybe_unused]] FileSource& source, [[maybe_unused]] MeasureResult& result) {
+#ifndef TABULON_HAVE_PDF_HEIF
+  return false;
+#else
+  HeifPicture picture = ReadHeifPicture(source);
+  if (picture.status == HeifPicture::Status::NotThisKind) return false;
+  if (picture.status == HeifPicture::Status::Unreadable) {
+    result.error.code = MeasureFailure::Unreadable;
+    result.error.detail = std::move(picture.detail);
+    return true;
+  }
+  ApplyDefaultDpi(picture.header);
+  result.ok = MeasureByHeader(picture.header, result.info);
+  result.info.colorDepth = picture.colorDepth;
+  return true;
+#endif
+}
+
 }  // namespace
 
 bool HasJpegExtension(const std::filesystem::path& path) {
@@ -82,10 +134,17 @@ std::string MeasureError::Message() const {
       return "not a regular file";
     case MeasureFailure::CannotRead:
       return systemError != 0 ? ErrnoText(systemError) : "cannot be read";
+    case MeasureFailure::Unreadable:
+      return detail;
     case MeasureFailure::NotAPicture:
       break;
   }
   return "not a picture that can be measured";
+}
+
+bool MeasureError::unreadable() const {
+  return code == MeasureFailure::CannotOpen || code == MeasureFailure::CannotRead ||
+         code == MeasureFailure::Unreadable;
 }
 
 namespace {
@@ -106,6 +165,9 @@ MeasureResult MeasureOpened(FileSource& source, bool opened, const std::filesyst
   }
   PictureHeader header;
   PictureInfo& info = result.info;
+  if (SniffFormat(source.head()) == PictureFormat::Unknown &&
+      (MeasureDocument(source, result) || MeasureHeif(source, result)))
+    return result;
   if (HasJpegExtension(name)) {
     JpegHeader jpeg;
     bool read = ReadJpegHeader(source, jpeg);

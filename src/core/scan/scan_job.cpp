@@ -43,9 +43,12 @@ ScanResult ScanJob::Run(const PictureCallback& onPicture) {
   filesSeen_ = 0;
   picturesFound_ = 0;
   unreadableFiles_ = 0;
+  unreadableDocuments_.clear();
   ScanResult result = threadCount() == 1 ? RunOnOneThread(onPicture) : RunOnPool(onPicture);
   result.picturesFound = picturesFound_.load();
   result.unreadableFiles = unreadableFiles_;
+  result.unreadableDocuments = std::move(unreadableDocuments_);
+  unreadableDocuments_.clear();
   // A cancel during the measuring of the last files also leaves rows out.
   result.cancelled = result.cancelled || cancelRequested();
   return result;
@@ -57,10 +60,25 @@ void ScanJob::Deliver(ScannedPicture&& picture, const PictureCallback& onPicture
   picturesFound_.fetch_add(1, std::memory_order_relaxed);
 }
 
-void ScanJob::Count(const MeasureResult& measured) {
-  if (measured.ok) return;
-  const MeasureFailure code = measured.error.code;
-  if (code == MeasureFailure::CannotOpen || code == MeasureFailure::CannotRead) ++unreadableFiles_;
+void ScanJob::Deliver(WalkedFile&& file, const MeasureResult& measured,
+                      const PictureCallback& onPicture) {
+  const std::size_t pages = measured.pageCount();
+  const int pageCount = static_cast<int>(pages);
+  for (std::size_t page = 1; page < pages; ++page) {
+    Deliver(ScannedPicture{file.folderLabel, file.fileName, file.folderPath, measured.Page(page), pageCount},
+            onPicture);
+  }
+  // The last page takes the texts.
+  Deliver(ScannedPicture{std::move(file.folderLabel), std::move(file.fileName),
+                         std::move(file.folderPath), measured.Page(pages), pageCount},
+          onPicture);
+}
+
+void ScanJob::Count(const WalkedFile& file, const MeasureResult& measured) {
+  if (measured.ok || !measured.error.unreadable()) return;
+  ++unreadableFiles_;
+  if (measured.error.code == MeasureFailure::Unreadable)
+    unreadableDocuments_.emplace_back(file.path, measured.error.Message());
 }
 
 ScanResult ScanJob::RunOnOneThread(const PictureCallback& onPicture) {
@@ -69,12 +87,8 @@ ScanResult ScanJob::RunOnOneThread(const PictureCallback& onPicture) {
       [&](WalkedFile&& file) {
         MeasureResult measured = file.folder ? MeasurePictureAt(file.folder->fd(), file.fileName)
                                              : MeasurePicture(file.path);
-        Count(measured);
-        if (measured.ok) {
-          Deliver(ScannedPicture{std::move(file.folderLabel), std::move(file.fileName),
-                                 std::move(file.folderPath), measured.info},
-                  onPicture);
-        }
+        Count(file, measured);
+        if (measured.ok) Deliver(std::move(file), measured, onPicture);
       },
       &cancel_, &filesSeen_);
   return FromWalk(walk);
@@ -84,11 +98,8 @@ ScanResult ScanJob::RunOnPool(const PictureCallback& onPicture) {
   const unsigned inFlight = threadCount();
   MeasurePool pool(inFlight, std::min(inFlight, Cores()), &cancel_);
   MeasurePool::ResultCallback onResult = [&](WalkedFile&& file, const MeasureResult& measured) {
-    Count(measured);
-    if (!measured.ok) return;
-    Deliver(ScannedPicture{std::move(file.folderLabel), std::move(file.fileName),
-                           std::move(file.folderPath), measured.info},
-            onPicture);
+    Count(file, measured);
+    if (measured.ok) Deliver(std::move(file), measured, onPicture);
   };
   FolderWalker walker(WalkOptions{parameters_.folder, parameters_.subfolders,
                                   std::min(inFlight, kListingThreads)});

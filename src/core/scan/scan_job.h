@@ -7,10 +7,14 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/measure/measure_picture.h"
 
 namespace tabulon {
+
+struct WalkedFile;
 
 struct ScanParameters {
   std::string folder;      // raw bytes, as typed or chosen
@@ -21,13 +25,14 @@ struct ScanParameters {
   unsigned threads = 0;
 };
 
-// One measured picture: the texts AddPictureRow takes (raw path bytes) and the
-// measurement.
+// One measured picture, or one page of a vector file: the texts AddPictureRow
+// takes (raw path bytes) and the measurement.
 struct ScannedPicture {
   std::string folderLabel;
   std::string fileName;
   std::string folderPath;
   PictureInfo info;
+  int pageCount = 1;  // pages of the file info.page belongs to
 };
 
 struct ScanProgress {
@@ -39,10 +44,13 @@ struct ScanResult {
   bool folderReadable = true;
   int folderError = 0;               // errno when the folder could not be listed
   std::size_t filesSeen = 0;
-  std::size_t picturesFound = 0;     // pictures handed on
+  std::size_t picturesFound = 0;     // pictures and pages handed on
   std::size_t unreadableFolders = 0;
   std::size_t linkLoops = 0;         // links leading into each other instead of to a folder
   std::size_t unreadableFiles = 0;   // files that could not be opened or read
+  // Of those, the files of a known kind that could not be measured, with why
+  // (a PDF that needs a password, a damaged one): raw path bytes and reason.
+  std::vector<std::pair<std::string, std::string>> unreadableDocuments;
   bool cancelled = false;
 
   // Something was skipped for an error: the rows are not all there are.
@@ -73,14 +81,17 @@ class ScanJob {
  private:
   ScanResult RunOnOneThread(const PictureCallback& onPicture);
   ScanResult RunOnPool(const PictureCallback& onPicture);
+  // Hands on the picture, or every page of a vector file.
+  void Deliver(WalkedFile&& file, const MeasureResult& measured, const PictureCallback& onPicture);
   void Deliver(ScannedPicture&& picture, const PictureCallback& onPicture);
-  void Count(const MeasureResult& measured);
+  void Count(const WalkedFile& file, const MeasureResult& measured);
 
   ScanParameters parameters_;
   std::atomic<bool> cancel_{false};
   std::atomic<std::size_t> filesSeen_{0};
   std::atomic<std::size_t> picturesFound_{0};
   std::size_t unreadableFiles_ = 0;  // the calling thread's
+  std::vector<std::pair<std::string, std::string>> unreadableDocuments_;
 };
 
 }  // namespace tabulon

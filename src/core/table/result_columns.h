@@ -51,6 +51,10 @@ inline constexpr int DefaultShownWidth(int column) {
 // The stored widths of columns 1 to 12 (column 0 is always shown); 0 hides a column.
 using StoredColumnWidths = std::array<int, 12>;
 
+// The pixel-size cell of a page of a vector file (PDF, EPS, CorelDRAW), which
+// has no pixels and no resolution.
+inline constexpr std::string_view kVectorPageText = "矢量页面";
+
 // Cells that can be edited in place.
 inline constexpr bool IsEditableColumn(int column) {
   return column == kColFolderName || column == kColFileName || column == kColAmount ||

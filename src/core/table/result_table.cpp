@@ -64,6 +64,8 @@ double ResultTable::PieceArea(const ResultRow& row) const {
 }
 
 bool ResultTable::IsLowResolution(const ResultRow& row) const {
+  // A vector page has no resolution to be low.
+  if (IsVectorPageRow(row)) return false;
   // Strict: a row exactly at the warning resolution is not coloured.
   return static_cast<double>(alertResolution_) > Value(row[kColResolution]);
 }
@@ -72,6 +74,25 @@ void ResultTable::AddPictureRow(std::string folderLabel, std::string fileName,
                                 std::string folderPath, double widthCm, double heightCm,
                                 double pixelWidth, double pixelHeight, double resolution,
                                 std::string unitPrice) {
+  std::string pixels = FormatFixed(pixelWidth, 0);
+  pixels += "×";
+  pixels += FormatFixed(pixelHeight, 0);
+  AddMeasuredRow(std::move(folderLabel), std::move(fileName), std::move(folderPath), widthCm,
+                 heightCm, std::move(pixels), FormatFixed(resolution, 0), std::move(unitPrice));
+}
+
+void ResultTable::AddVectorPageRow(std::string folderLabel, std::string fileName,
+                                   std::string folderPath, double widthCm, double heightCm,
+                                   int page, int pageCount, std::string unitPrice) {
+  AddMeasuredRow(std::move(folderLabel), PageRowName(std::move(fileName), page, pageCount),
+                 std::move(folderPath), widthCm, heightCm, std::string(kVectorPageText),
+                 std::string(), std::move(unitPrice));
+}
+
+void ResultTable::AddMeasuredRow(std::string folderLabel, std::string fileName,
+                                 std::string folderPath, double widthCm, double heightCm,
+                                 std::string pixelSize, std::string resolution,
+                                 std::string unitPrice) {
   ResultRow& row = rows_.emplace_back();
   row[kColNumber] = std::to_string(rows_.size());
   row[kColFolderName] = std::move(folderLabel);
@@ -79,11 +100,8 @@ void ResultTable::AddPictureRow(std::string folderLabel, std::string fileName,
   row[kColWidthCm] = FormatFixed(widthCm, 2);
   row[kColHeightCm] = FormatFixed(heightCm, 2);
   row[kColQuantity].assign(1, '1');  // assign(): GCC 12 warns falsely on = "1"
-  std::string pixels = FormatFixed(pixelWidth, 0);
-  pixels += "×";
-  pixels += FormatFixed(pixelHeight, 0);
-  row[kColPixelSize] = std::move(pixels);
-  row[kColResolution] = FormatFixed(resolution, 0);
+  row[kColPixelSize] = std::move(pixelSize);
+  row[kColResolution] = std::move(resolution);
   row[kColColorDepth] = std::string("24位");
   row[kColUnitPrice] = std::move(unitPrice);
   row[kColFolderPath] = std::move(folderPath);

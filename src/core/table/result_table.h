@@ -14,6 +14,7 @@
 
 #include "core/table/display_unit.h"
 #include "core/table/result_row.h"
+#include "core/table/vector_page_row.h"
 
 namespace tabulon {
 
@@ -83,6 +84,13 @@ class ResultTable {
                      double widthCm, double heightCm, double pixelWidth, double pixelHeight,
                      double resolution, std::string unitPrice);
 
+  // Appends the row of one page of a vector file: its printed size, the pixel
+  // column saying it is a vector page (kVectorPageText), no resolution, named
+  // by PageRowName. Totals are left alone, as for AddPictureRow.
+  void AddVectorPageRow(std::string folderLabel, std::string fileName, std::string folderPath,
+                        double widthCm, double heightCm, int page, int pageCount,
+                        std::string unitPrice);
+
   // After an in-place edit of width, height, quantity or unit price: the centimetre
   // columns, the area and the amount of that row follow the edited texts.
   void RecalcRow(std::size_t row);
@@ -140,6 +148,9 @@ class ResultTable {
   std::size_t MergeSameSizeInFolder();
 
  private:
+  void AddMeasuredRow(std::string folderLabel, std::string fileName, std::string folderPath,
+                      double widthCm, double heightCm, std::string pixelSize,
+                      std::string resolution, std::string unitPrice);
   double UnitFactor() const;
   // Columns 4 and 5 from columns 13 and 14.
   void WriteDisplaySize(ResultRow& row) const;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "gui/app/path_io.h"
+#include "gui/pages/document_tile.h"
 
 namespace tabulon {
 
@@ -42,6 +43,14 @@ struct Decoded {
 
 // Runs on a worker: touches no widget.
 Decoded DecodePreview(const std::filesystem::path& path, QSize pane, const std::atomic_bool& cancel) {
+  if (IsDocumentTileFile(path)) {
+    // A PDF page or a HEIF picture, drawn at the pane's size.
+    Decoded out;
+    out.image = DrawDocumentPicture(path, pane);
+    if (cancel.load() || out.image.isNull()) return {};
+    out.pictureSize = out.image.size();
+    return out;
+  }
   std::unique_ptr<QFile> file = OpenFileForReading(path);
   if (!file) return {};
   CancellableDevice device(*file, cancel);

@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+#include "core/scan/scanned_picture_row.h"
 #include "core/settings/table_settings.h"
 #include "core/table/result_columns.h"
 #include "core/text/number_text.h"
@@ -92,9 +93,7 @@ void ResultTableModel::EmitAllChanged() {
 }
 
 void ResultTableModel::AddPicture(ScannedPicture p, std::string unitPrice) {
-  m_table.AddPictureRow(std::move(p.folderLabel), std::move(p.fileName), std::move(p.folderPath),
-                        p.info.widthCm, p.info.heightCm,
-                        p.info.pixelWidth, p.info.pixelHeight, p.info.resolution, std::move(unitPrice));
+  AddScannedPicture(m_table, std::move(p), std::move(unitPrice));
   if (!m_flushTimer.isActive()) m_flushTimer.start();
 }
 
@@ -223,7 +222,7 @@ int ResultTableModel::AddEmptyRow(const QString& unitPrice) {
 std::filesystem::path ResultTableModel::PicturePath(int row) const {
   if (row < 0 || row >= m_shownRows) return {};
   const std::string& folder = m_table.cell(static_cast<std::size_t>(row), kColFolderPath);
-  const std::string& name = m_table.cell(static_cast<std::size_t>(row), kColFileName);
+  const std::string name = RowFileName(m_table.row(static_cast<std::size_t>(row)));
   if (folder.empty() || name.empty()) return {};
   return std::filesystem::path(folder) / name;
 }

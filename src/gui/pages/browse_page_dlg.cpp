@@ -88,12 +88,11 @@ std::vector<ScannedPicture> Measure(const std::string& folder, const std::vector
   const std::string label = LastComponent(folder);
   for (const std::string& name : names) {
     if (cancel && cancel->load(std::memory_order_relaxed)) break;
-    ScannedPicture picture;
-    if (!MeasurePicture(std::filesystem::path(JoinPath(folder, name)), picture.info)) continue;
-    picture.folderLabel = label;
-    picture.fileName = name;
-    picture.folderPath = folder;
-    measured.push_back(std::move(picture));
+    const MeasureResult result = MeasurePicture(std::filesystem::path(JoinPath(folder, name)));
+    // A picture, or every page of a vector file.
+    const std::size_t pages = result.pageCount();
+    for (std::size_t page = 1; page <= pages; ++page)
+      measured.push_back(ScannedPicture{label, name, folder, result.Page(page), static_cast<int>(pages)});
   }
   return measured;
 }

@@ -1,5 +1,7 @@
 #include "gui/pages/cached_tile.h"
 
+#include "gui/pages/document_tile.h"
+
 #include <algorithm>
 
 #include "gui/pages/thumbnail_store.h"
@@ -19,7 +21,8 @@ TileResult LoadTile(const std::filesystem::path& path, QSize box, std::optional<
     out.kind = TileResult::Kind::Unchanged;
     return out;
   }
-  if (!store || store->root().empty() || !store->Covers(path)) {
+  // Pages and pictures drawn by the document readers are not kept in the shared cache.
+  if (!store || store->root().empty() || !store->Covers(path) || IsDocumentTileFile(path)) {
     out.tile = DrawTile(path, box);
     return out;
   }

@@ -191,6 +191,12 @@ void CScanPageDlg::EndScan(const ScanResult& result) {
   if (result.linkLoops > 0) {
     m_logText += QStringLiteral("有%1个子文件夹链接形成循环，已跳过。\n").arg(result.linkLoops);
   }
+  // Files of a known kind that could not be measured, with why (the reason as
+  // the core words it).
+  for (const auto& [path, reason] : result.unreadableDocuments) {
+    m_logText += QStringLiteral("无法读取此文件：%1（%2）\n")
+                     .arg(DisplayPath(std::filesystem::path(path)), QString::fromStdString(reason));
+  }
   QString countLine = result.cancelled ? QStringLiteral("\n共%1个文件，扫描已取消。\n\n")
                                        : QStringLiteral("\n共%1个文件，扫描完毕。\n\n");
   m_logText += countLine.arg(m_scannedCount);

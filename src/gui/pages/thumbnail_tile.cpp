@@ -6,6 +6,7 @@
 
 #include "core/browse/exif_thumbnail.h"
 #include "gui/app/path_io.h"
+#include "gui/pages/document_tile.h"
 
 namespace tabulon {
 
@@ -114,6 +115,7 @@ DecodedPicture DecodeWithin(const std::filesystem::path& path, QSize box) {
 }
 
 QImage DrawTile(const std::filesystem::path& path, QSize box) {
+  if (IsDocumentTileFile(path)) return DrawDocumentTile(path, box);
   const DecodedPicture decoded = DecodeWithin(path, box);
   if (decoded.image.isNull()) return BlankTile(box);
   return ComposeTile(decoded.image, decoded.storedSize, box);

@@ -34,6 +34,10 @@ TEST(BrowsePictureExtension, ContainsOneOfThePictureExtensions) {
       {"x.jpe", true},      {"a.txt.jpg", true},  {".png", true},      {"c.txt", false},
       {"noext", false},     {"a.jpg.txt", false}, {"a.webp", false},   {"a.pn", false},
       {"jpg", false},       {"a.", false},        {"a.xjpgx", false},  {"a.x.jpgx", true},
+      // Vector files and HEIF pictures by their whole extension.
+      {"海报.PDF", true},   {"logo.ai", true},    {"a.eps", true},     {"a.EpsF", true},
+      {"sign.cdr", true},   {"IMG.HEIC", true},   {"a.heif", true},    {"a.hif", true},
+      {"a.avif", true},     {"song.aiff", false}, {"a.pdfx", false},   {"a.xcdr", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
