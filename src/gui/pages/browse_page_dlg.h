@@ -46,8 +46,10 @@ struct BrowsePageInputs {
   // FinishBatch. Called also when none of the selected files could be measured
   // (with no pictures), never when nothing was selected.
   std::function<void(std::vector<PickedPicture>)> addPictures;
-  // The tree's top-level places; unset: the user's places of this session.
+  // The tree's top-level places; unset: collected on a worker by collectPlaces
+  // (by default the user's places of this session), and placesReady follows.
   std::optional<std::vector<UserPlace>> places;
+  std::function<std::vector<UserPlace>()> collectPlaces;
   // Tiles drawn at the same time; 0 = one per core.
   unsigned thumbnailWorkers = 0;
 };
@@ -100,9 +102,12 @@ class CBrowsePageDlg : public QWidget {
   void picturesAdded(int count);
   // The "缩略图" switch was turned (by the user or by SetShowThumbnails).
   void thumbnailsSwitched(bool on);
+  // The places collected on a worker are in the tree.
+  void placesReady();
 
  private:
   void BuildControls();
+  void CollectPlaces();
   void OnListing(quint64 generation, const std::string& folder, std::vector<ListedName> names);
   void HandOver(std::vector<ScannedPicture> measured);
   void SetMeasuring(bool on);
