@@ -2,6 +2,7 @@
 
 #include <QThread>
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -13,6 +14,9 @@ namespace tabulon {
 struct ThumbnailLoader::Shared {
   std::mutex mutex;
   quint64 generation = 0;
+  // The same, read by workers without the lock: a tile of an older generation
+  // stops decoding at its next row or read.
+  std::atomic<quint64> liveGeneration{0};
   std::vector<std::filesystem::path> paths;
   QSize box;
   std::deque<int> queue;       // may hold an index twice; taken ones are skipped
@@ -50,7 +54,9 @@ void RunWorker(const std::shared_ptr<ThumbnailLoader::Shared>& shared,
       box = shared->box;
       generation = shared->generation;
     }
-    QImage tile = DrawTile(path, box);
+    QImage tile = DrawTile(path, box, [&shared, generation] {
+      return shared->liveGeneration.load(std::memory_order_relaxed) != generation;
+    });
     {
       std::lock_guard<std::mutex> lock(shared->mutex);
       if (generation != shared->generation) continue;  // stale: dropped here already
@@ -78,6 +84,7 @@ ThumbnailLoader::~ThumbnailLoader() {
 quint64 ThumbnailLoader::Start(std::vector<std::filesystem::path> paths, QSize box) {
   std::lock_guard<std::mutex> lock(m_shared->mutex);
   m_generation = ++m_shared->generation;
+  m_shared->liveGeneration.store(m_generation, std::memory_order_relaxed);
   m_shared->taken.assign(paths.size(), 0);
   m_shared->paths = std::move(paths);
   m_shared->box = box;

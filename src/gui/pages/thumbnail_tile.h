@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+#include "gui/app/display_decoder.h"
+
 namespace tabulon {
 
 // Where a picture of the given pixel size is drawn in a tile. The box ratio is
@@ -24,9 +26,10 @@ QImage BlankTile(QSize box);
 // gives for its stored size.
 QImage ComposeTile(const QImage& decoded, QSize storedSize, QSize box);
 
-// Opens the file through a descriptor, decodes it at the tile size and draws
-// the tile. A JPEG whose EXIF thumbnail is at least as large as the drawn
-// picture and has its proportions is drawn from that thumbnail. Any thread.
-QImage DrawTile(const std::filesystem::path& path, QSize box);
+// Decodes the file at the tile size within the display budget and draws the
+// tile; a picture refused by the budget, damaged or cancelled gives the blank
+// tile. A JPEG whose EXIF thumbnail is at least as large as the drawn picture
+// and has its proportions is drawn from that thumbnail. Any thread.
+QImage DrawTile(const std::filesystem::path& path, QSize box, const DisplayCancelled& cancelled = {});
 
 }  // namespace tabulon
