@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -194,12 +195,15 @@ class BrowsePageTest : public QObject {
     BrowsePageInputs inputs;
     inputs.unitPriceText = [] { return QStringLiteral("1.00"); };
     inputs.addPictures = [](std::vector<PickedPicture>) {};
-    inputs.collectPlaces = [released] {
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    inputs.collectPlaces = [released, finished] {
       released.wait_for(std::chrono::seconds(10));
+      finished->store(true);
       return std::vector<UserPlace>{{PlaceKind::Home, "/home/u", {}}, {PlaceKind::Root, "/", "/"}};
     };
     CBrowsePageDlg page(std::move(inputs));
     QSignalSpy ready(&page, &CBrowsePageDlg::placesReady);
+    QVERIFY2(!finished->load(), "the page waited for the places");
     QCOMPARE(page.folderTree()->model()->rowCount(), 0);
     release->set_value();
     QVERIFY(ready.wait(kWaitMs));
