@@ -31,7 +31,11 @@ int main(int argc, char** argv) {
   for (auto& [name, bytes] : jpegs) {
     put("jpeg_header", name, bytes);
     put("general_picture", name + ".jpg", bytes);
+    put("display_header", name + ".jpg", bytes);
   }
+  put("display_header", "progressive_claiming_65000.jpg",
+      MakeJpeg({.width = 8, .height = 8, .progressive = true, .claimedWidth = 65000,
+                .claimedHeight = 65000}));
   put("exif", "le", exif);
   put("exif", "be", exifBe);
   put("png_header", "phys", MakePng({.width = 4, .height = 3, .phys = true, .xPpm = 11811,
@@ -71,9 +75,9 @@ int main(int argc, char** argv) {
   for (const char* t : {"png_header", "bmp_header", "gif_header", "tiff_header", "webp_header",
                         "psd_header"}) {
     for (auto& e : fs::directory_iterator(out / t)) {
-      fs::copy_file(e.path(), out / "general_picture" / (std::string(t) + "_" +
-                                                         e.path().filename().string()),
-                    fs::copy_options::overwrite_existing);
+      for (const char* to : {"general_picture", "display_header"})
+        fs::copy_file(e.path(), out / to / (std::string(t) + "_" + e.path().filename().string()),
+                      fs::copy_options::overwrite_existing);
     }
   }
   return 0;

@@ -5,6 +5,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "core/text/atomic_file.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ int Usage(std::FILE* to, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --output naming a FIFO waits for its reader, as a shell's redirection does.
+  tabulon::SetDirectTargetOpen(tabulon::DirectTargetOpen::Wait);
   const std::vector<std::string> args = tabulon::cli::ProgramArguments(argc, argv);
   if (args.empty()) return Usage(stderr, tabulon::cli::kExitUsage);
   if (args[0] == "--help" || args[0] == "-h") {

@@ -18,7 +18,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +37,7 @@
 #include "gui/pages/worker_post.h"
 #include "support/exif_thumbnail_writer.h"
 #include "support/gui_fixture.h"
+#include "support/picture_bombs.h"
 #include "support/temp_dir.h"
 
 using namespace tabulon;
@@ -113,6 +117,16 @@ struct Page {
     return model().index(row).data(Qt::DecorationRole).value<QPixmap>().toImage();
   }
 };
+
+// White inside, the grey frame around.
+bool IsBlank(const QImage& tile) {
+  if (tile.size() != QSize(100, 90) || tile.pixelColor(0, 45) != kGrey || tile.pixelColor(99, 0) != kGrey)
+    return false;
+  for (int y = 1; y < 89; ++y)
+    for (int x = 1; x < 99; ++x)
+      if (tile.pixelColor(x, y) != QColor(Qt::white)) return false;
+  return true;
+}
 
 bool PoolsIdle() {
   return ThumbnailPool()->activeThreadCount() == 0 && ListingPool()->activeThreadCount() == 0;
@@ -217,6 +231,68 @@ class BrowsePageTest : public QObject {
       for (int y = 1; y < 89; y += 11)
         for (int x = 1; x < 99; x += 7) QCOMPARE(blank.pixelColor(x, y), QColor(Qt::white));
     }
+  }
+
+  // The places are collected on a worker: the page is there, with an empty
+  // tree, while a slow collection (tens of thousands of bookmarks, a dead
+  // share) is still running; they come in when it ends.
+  void placesAreCollectedOnAWorker() {
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    BrowsePageInputs inputs;
+    inputs.unitPriceText = [] { return QStringLiteral("1.00"); };
+    inputs.addPictures = [](std::vector<PickedPicture>) {};
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    inputs.collectPlaces = [released, finished] {
+      released.wait_for(std::chrono::seconds(10));
+      finished->store(true);
+      return std::vector<UserPlace>{{PlaceKind::Home, "/home/u", {}}, {PlaceKind::Root, "/", "/"}};
+    };
+    CBrowsePageDlg page(std::move(inputs));
+    QSignalSpy ready(&page, &CBrowsePageDlg::placesReady);
+    QVERIFY2(!finished->load(), "the page waited for the places");
+    QCOMPARE(page.folderTree()->model()->rowCount(), 0);
+    release->set_value();
+    QVERIFY(ready.wait(kWaitMs));
+    QCOMPARE(Names(*page.folderTree()->model()).size(), 2);
+  }
+
+  // A tile never decodes what its header says is beyond the display budget.
+  void bombsGiveTheBlankTile_data() {
+    QTest::addColumn<std::string>("bytes");
+    for (const test::PictureBomb& bomb : test::PictureBombs()) QTest::newRow(bomb.name) << bomb.bytes;
+  }
+  void bombsGiveTheBlankTile() {
+    QFETCH(std::string, bytes);
+    test::TempDir dir;
+    test::WriteBytes(dir / "bomb.jpg", bytes);
+    QVERIFY(IsBlank(DrawTile(dir / "bomb.jpg", {100, 90})));
+  }
+
+  // A decode asked to stop gives the blank tile at once, good picture or not.
+  void cancelledTileIsBlank() {
+    test::TempDir dir;
+    WritePicture(dir / "a.jpg", {800, 600}, Qt::red, "JPEG");
+    WritePicture(dir / "a.png", {800, 600}, Qt::red, "PNG");
+    for (const char* name : {"a.jpg", "a.png"}) {
+      QVERIFY(!IsBlank(DrawTile(dir / name, {100, 90}, [] { return false; })));
+      QVERIFY(IsBlank(DrawTile(dir / name, {100, 90}, [] { return true; })));
+    }
+  }
+
+  // An EXIF thumbnail claiming 8000 x 6000 pixels is decoded within the budget
+  // too: its data ends at once, so the picture itself is drawn.
+  void exifThumbnailBombIsNotDrawn() {
+    test::TempDir dir;
+    QImage main(600, 400, QImage::Format_RGB32);
+    main.fill(Qt::red);
+    test::JpegLayout thumb;
+    thumb.claimedWidth = 8000;
+    thumb.claimedHeight = 6000;
+    test::WriteBytes(dir / "camera.jpg", test::WithApp1(Encode(main, "JPEG"),
+                                                        test::ExifWithThumbnail(test::MakeJpeg(thumb))));
+    const QImage tile = DrawTile(dir / "camera.jpg", {100, 90});
+    for (int y : {12, 45, 77}) QVERIFY(Near(tile.pixelColor(50, y), Qt::red));
   }
 
   void exifThumbnailWhenLargeEnough() {

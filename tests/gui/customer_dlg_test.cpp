@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "core/customers/customer_file.h"
@@ -382,14 +384,103 @@ class CustomerDlgTest : public QObject {
     QCOMPARE(ReadBytes(f.file), stored);
   }
 
-  void storedFileThatCannotBeReadIsNotOverwrittenUnedited() {
+  // A list that cannot be read (too large to be one, a FIFO in its place) is
+  // said so when the dialog shows, and never replaced, edited or not.
+  void storedFileThatCannotBeReadIsSaidAndNeverReplaced_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("edit");
+    for (const char* kind : {"oversized", "fifo"}) {
+      QTest::newRow(qPrintable(QStringLiteral("%1, unedited").arg(QLatin1String(kind)))) << QString::fromLatin1(kind) << false;
+      QTest::newRow(qPrintable(QStringLiteral("%1, edited").arg(QLatin1String(kind)))) << QString::fromLatin1(kind) << true;
+    }
+  }
+  void storedFileThatCannotBeReadIsSaidAndNeverReplaced() {
+    QFETCH(QString, kind);
+    QFETCH(bool, edit);
     const std::string stored(kMaxCustomerFileBytes + 10, 'x');
-    Fixture f(&stored);
+    Fixture f(kind == QStringLiteral("oversized") ? &stored : nullptr);
+    if (kind == QStringLiteral("fifo")) QCOMPARE(::mkfifo(f.file.c_str(), 0600), 0);
     CCustomerDlg& dlg = f.Open();
     QCOMPARE(f.list()->rowCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(f.prompts.messages.size(), 1, 5000);
+    const QString said = f.prompts.TakeMessage();
+    QVERIFY2(said.startsWith(QStringLiteral("客户列表无法读取")) && said.contains(Q(f.file)), qPrintable(said));
+    QCOMPARE(f.prompts.icons.first(), QMessageBox::Warning);
+    if (edit) f.Add(QStringLiteral("New"), QStringLiteral("1"));
     QVERIFY(dlg.close());
-    QCOMPARE(std::filesystem::file_size(f.file), stored.size());
+    if (edit) QVERIFY(f.prompts.TakeMessage().startsWith(QStringLiteral("客户列表没有保存！")));
     QVERIFY(f.prompts.messages.isEmpty());
+    if (kind == QStringLiteral("fifo")) {
+      QVERIFY(std::filesystem::is_fifo(f.file));
+    } else {
+      QCOMPARE(std::filesystem::file_size(f.file), stored.size());
+    }
+  }
+
+  // Opening and closing leaves rows nobody changed byte for byte, bytes that
+  // are not GB18030 included; a changed cell is written from its text.
+  void unchangedRowsKeepTheirBytes() {
+    const std::string stored = std::string("\x80\r\n1.00\r\n\xFF Foto\r\n\x81\r\n") + kZhangSan + "\r\n3\r\n";
+    Fixture f(&stored);
+    f.Open();
+    QVERIFY(f.dlg->close());
+    QCOMPARE(ReadBytes(f.file), stored);
+    f.Open();
+    f.ClickRow(2);
+    f.Type(f.price(), QStringLiteral("4"));
+    f.Click("modifyButton");
+    QVERIFY(f.dlg->close());
+    QCOMPARE(ReadBytes(f.file), std::string("\x80\r\n1.00\r\n\xFF Foto\r\n\x81\r\n") + kZhangSan + "\r\n4.00\r\n");
+  }
+
+  // Control characters pasted into a name are stored as blanks, so that the
+  // program's own export takes the file; an export refused says why.
+  void controlCharactersAreStoredAsBlanksAndARefusalSaysWhy() {
+    Fixture f;
+    f.Open();
+    f.name()->setText(QStringLiteral("Foto\x1B[1m Studio\a"));
+    f.price()->setText(QStringLiteral("3"));
+    f.Click("addButton");
+    f.ClickRow(0);
+    f.name()->setText(QStringLiteral("Foto\x1B[2m"));
+    f.Click("modifyButton");
+    f.name()->setText(QStringLiteral("Bell\a"));
+    f.Click("addButton");
+    QCOMPARE(f.Rows(), (QStringList{QStringLiteral("1|Foto [2m|3.00"), QStringLiteral("2|Bell |3.00")}));
+    QVERIFY(f.dlg->close());
+    QCOMPARE(ReadBytes(f.file), "Foto [2m\r\n3.00\r\nBell \r\n3.00\r\n");
+    f.Open();
+    f.prompts.exportPath = Q(f.dir / "out.bak");
+    f.Click("exportButton");
+    QCOMPARE(f.prompts.TakeMessage(), QStringLiteral("导出成功！"));
+    QVERIFY(f.dlg->close());
+
+    // A file an older version stored with an ESC in it: the refusal names the
+    // file and the reason.
+    WriteBytes(f.file, "Foto\x1B\r\n3.00\r\n");
+    f.Open();
+    f.Click("exportButton");
+    const QString shown = f.prompts.TakeMessage();
+    QVERIFY2(shown.startsWith(QStringLiteral("导出失败！")) && shown.contains(Q(f.file)) &&
+                 shown.contains(QStringLiteral("二进制")),
+             qPrintable(shown));
+    QCOMPARE(f.prompts.icons.last(), QMessageBox::Warning);
+    QVERIFY(f.dlg->close());
+  }
+
+  // A FIFO without a reader as the export target fails at once with the
+  // message instead of hanging the window.
+  void exportToAFifoWithoutReaderFails() {
+    const std::string stored = "A\r\n1.00\r\n";
+    Fixture f(&stored);
+    f.Open();
+    const auto fifo = f.dir / "pipe.bak";
+    QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+    f.prompts.exportPath = Q(fifo);
+    f.Click("exportButton");
+    QCOMPARE(f.prompts.TakeMessage(), QStringLiteral("导出失败！稍后再试。"));
+    QVERIFY(std::filesystem::is_fifo(fifo));
+    QVERIFY(f.dlg->close());
   }
 };
 

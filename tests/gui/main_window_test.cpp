@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -12,6 +13,7 @@
 #include <QToolTip>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -30,6 +32,7 @@
 #include "gui/mainwnd/result_table_model.h"
 #include "gui/pages/scan_page_dlg.h"
 #include "support/gui_fixture.h"
+#include "support/picture_bombs.h"
 #include "support/picture_writer.h"
 #include "support/temp_dir.h"
 
@@ -39,6 +42,21 @@ using tabulon::test::Find;
 class MainWindowTest : public QObject {
   Q_OBJECT
 
+ public:
+  // A desktop-sized screen (the offscreen platform's own is 800 x 600, smaller
+  // than the window's minimum size): stored places are fitted to the screen.
+  static void initMain() {
+    static QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0)
+      qFatal("cannot write the screen configuration");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toLocal8Bit());
+  }
+
  private:
   // A widget's rectangle in the window's coordinates.
   static QRect InWindow(QWidget* child, QWidget* window) {
@@ -46,7 +64,10 @@ class MainWindowTest : public QObject {
   }
 
  private Q_SLOTS:
-  void initTestCase() { CStatApp::PrepareProcess(); }
+  void initTestCase() {
+    CStatApp::PrepareProcess();
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1920, 1080));
+  }
 
   void defaultsWithoutConfigFile() {
     QTemporaryDir dir;
@@ -249,26 +270,23 @@ class MainWindowTest : public QObject {
     QVERIFY(!pane.hasPicture());
   }
 
-  // The budget refuses decompression bombs by their header and keeps every
-  // real print file: JPEG decodes scaled, so it may be far larger.
-  void previewPixelBudget_data() {
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<bool>("scaled");
-    QTest::addColumn<bool>("allowed");
-    QTest::newRow("PNG bomb 70000²") << QSize(70000, 70000) << false << false;
-    QTest::newRow("PNG 22000²") << QSize(22000, 22000) << false << false;
-    QTest::newRow("PNG 200 Mpx print") << QSize(16330, 12247) << false << true;
-    QTest::newRow("TIFF 50 Mpx") << QSize(8660, 5774) << false << true;
-    QTest::newRow("JPEG 200 Mpx print") << QSize(16330, 12247) << true << true;
-    QTest::newRow("JPEG 22000²") << QSize(22000, 22000) << true << true;
-    QTest::newRow("JPEG at the format's limit") << QSize(65535, 65535) << true << false;
-    QTest::newRow("empty") << QSize(0, 10) << true << false;
+  // Every bomb is refused by its header: the pane stays empty (the colour
+  // progressive JPEG used to pass a JPEG budget of 1.1 Gpx and take 6.5 GB).
+  void previewRefusesEveryBomb_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    for (const test::PictureBomb& bomb : test::PictureBombs())
+      QTest::newRow(bomb.name) << QByteArray::fromStdString(bomb.bytes);
   }
-  void previewPixelBudget() {
-    QFETCH(QSize, size);
-    QFETCH(bool, scaled);
-    QFETCH(bool, allowed);
-    QCOMPARE(PreviewPane::WithinPixelBudget(size, scaled), allowed);
+  void previewRefusesEveryBomb() {
+    QFETCH(QByteArray, bytes);
+    test::TempDir dir;
+    test::WriteBytes(dir / "bomb", bytes.toStdString());
+    PreviewPane pane;
+    pane.resize(400, 300);
+    QSignalSpy done(&pane, &PreviewPane::decodeFinished);
+    pane.SetPath(dir / "bomb");
+    QVERIFY(done.wait(10000));
+    QVERIFY(!pane.hasPicture());
   }
 
   // A PNG whose header claims 70000 × 70000 pixels is refused without a decode;
@@ -468,6 +486,51 @@ class MainWindowTest : public QObject {
         w.grab().save(qEnvironmentVariable("TABULON_SHOTS") + QStringLiteral("/smallest-%1.png").arg(i));
     }
     QVERIFY(w.resultList()->height() >= 60);
+  }
+
+  void fitToScreen_data() {
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<QRect>("fitted");
+    const QRect screen(0, 0, 1920, 1040);
+    QTest::newRow("fits") << QRect(100, 50, 1000, 640) << QRect(100, 50, 1000, 640);
+    QTest::newRow("100000 square") << QRect(0, 0, 100000, 100000) << screen;
+    QTest::newRow("too wide, pulled left") << QRect(500, 10, 3000, 600) << QRect(0, 10, 1920, 600);
+    QTest::newRow("hanging off the right") << QRect(1500, 900, 800, 600) << QRect(1120, 440, 800, 600);
+    QTest::newRow("off the top left") << QRect(-300, -200, 800, 600) << QRect(0, 0, 800, 600);
+    QTest::newRow("below the minimum") << QRect(10, 10, 100, 50) << QRect(10, 10, 640, 480);
+  }
+  void fitToScreen() {
+    QFETCH(QRect, stored);
+    QFETCH(QRect, fitted);
+    QCOMPARE(CMainDlg::FitToScreen(stored, QRect(0, 0, 1920, 1040), QSize(640, 480)), fitted);
+    // A second screen to the right of the first.
+    QCOMPARE(CMainDlg::FitToScreen(stored.translated(1920, 0), QRect(1920, 0, 1920, 1040), QSize(640, 480)),
+             fitted.translated(1920, 0));
+  }
+
+  // A stored size of 100000 x 100000 opens a window the size of the screen (or
+  // its own minimum size, where the screen is smaller: the offscreen screen of
+  // the tests is 800 x 600), and that is what is stored again.
+  void hugeStoredWindowIsCutToTheScreen() {
+    QTemporaryDir dir;
+    QVERIFY(ProfileFile(test::ToPath(dir) / "Config.dat")
+                .Write("Setting", {{"WindowLeft", "0"}, {"WindowTop", "0"}, {"WindowWidth", "100000"},
+                                   {"WindowHeight", "100000"}}));
+    QSize largest;
+    {
+      CMainDlg w(test::ToPath(dir), {});
+      w.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      largest = QGuiApplication::primaryScreen()->availableGeometry().size().expandedTo(w.minimumSize());
+      QVERIFY2(w.width() <= largest.width() && w.height() <= largest.height(),
+               qPrintable(QStringLiteral("%1 x %2").arg(w.width()).arg(w.height())));
+      QVERIFY(w.close());
+    }
+    const ProfileFile stored(test::ToPath(dir) / "Config.dat");
+    QVERIFY2(stored.GetInt("Setting", "WindowWidth", 0) <= largest.width() &&
+                 stored.GetInt("Setting", "WindowHeight", 0) <= largest.height(),
+             qPrintable(QString::fromStdString(stored.GetString("Setting", "WindowWidth", "") + " x " +
+                                               stored.GetString("Setting", "WindowHeight", ""))));
   }
 
   // Size, place and maximised state come back at the next start.

@@ -50,6 +50,30 @@ class RowOperationsTest : public QObject {
  private Q_SLOTS:
   void initTestCase() { CStatApp::PrepareProcess(); }
 
+  // A typed quantity above what a row holds is refused with the usual box; the
+  // cell, the row and the totals stay as they were.
+  void quantityAboveTheLimitIsRefusedWhenTyped() {
+    QTemporaryDir dir;
+    CMainDlg w(test::ToPath(dir), {});
+    w.show();
+    AddPhoto(w, "1.jpg");
+    w.state().FinishBatch();
+    ResultTableModel& model = w.state().model();
+    QVERIFY(model.setData(model.index(0, kColQuantity), QStringLiteral("2147483647")));
+    QCOMPARE(Cell(w, 0, kColQuantity), std::string("2147483647"));
+    QVERIFY(model.setData(model.index(0, kColQuantity), QStringLiteral("3")));
+    const QString totals = Totals(w);
+    QString shown;
+    test::WhenModalShows<QMessageBox>([&shown](QMessageBox* box) {
+      shown = box->windowTitle() + u'|' + box->text();
+      box->accept();
+    });
+    model.setData(model.index(0, kColQuantity), QStringLiteral("42000000000"));
+    QTRY_COMPARE_WITH_TIMEOUT(shown, QStringLiteral("提示|数量不能大于2147483647。"), 5000);
+    QCOMPARE(Cell(w, 0, kColQuantity), std::string("3"));
+    QCOMPARE(Totals(w), totals);
+  }
+
   void deleteClearAndEmptyRows() {
     QTemporaryDir dir;
     CMainDlg w(test::ToPath(dir), {});

@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <unordered_set>
 
 #include "core/browse/folder_listing.h"
 #include "core/browse/user_places.h"
 #include "core/scan/scan_paths.h"
+#include "core/text/regular_file.h"
 
 namespace tabulon {
 namespace {
@@ -16,12 +17,19 @@ namespace {
 // Settings files this small are all there is; anything longer is cut, never trusted.
 constexpr std::size_t kMaxConfigBytes = 1 << 20;
 
+// Opened like every outside file: a FIFO or a device put there is refused
+// without waiting for a writer, and nothing past the cap is read.
 std::string ReadSmallFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::string text(kMaxConfigBytes, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  RegularFile file;
+  if (!file.Open(path)) return {};
+  std::string text(static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), kMaxConfigBytes)), '\0');
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const long long n = file.ReadSome(got, text.size() - got, text.data() + got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  text.resize(got);
   return text;
 }
 
@@ -56,12 +64,12 @@ PlaceEnvironment PlaceEnvironment::FromProcess() {
 
 std::vector<UserPlace> CollectUserPlaces(const PlaceEnvironment& env) {
   std::vector<UserPlace> places;
+  // Tens of thousands of bookmarks must not cost a comparison each with each.
+  std::unordered_set<std::string> seen;
   auto add = [&](PlaceKind kind, std::string path, std::string label) {
     if (path.empty() || path.front() != '/') return;
     path = WithoutTrailingSlashes(std::move(path));
-    if (std::any_of(places.begin(), places.end(),
-                    [&](const UserPlace& p) { return p.path == path; }))
-      return;
+    if (!seen.insert(path).second) return;
     places.push_back(UserPlace{kind, std::move(path), std::move(label)});
   };
 

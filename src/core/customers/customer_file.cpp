@@ -56,20 +56,28 @@ ReadOutcome ReadLimited(const std::filesystem::path& path, std::string& bytes, S
 }  // namespace
 
 std::vector<CustomerRecord> ParseCustomerList(std::string_view bytes) {
-  std::vector<std::string> lines;
+  std::vector<std::string_view> lines;
   std::size_t start = 0;
   while (start < bytes.size()) {
     std::size_t lf = bytes.find('\n', start);
     std::size_t end = lf == std::string_view::npos ? bytes.size() : lf;
     std::string_view line = bytes.substr(start, end - start);
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(Gb18030ToUtf8(line));
+    lines.push_back(line);
     start = lf == std::string_view::npos ? bytes.size() : lf + 1;
   }
   std::vector<CustomerRecord> records;
   records.reserve((lines.size() + 1) / 2);
-  for (std::size_t i = 0; i < lines.size(); i += 2)
-    records.push_back({lines[i], i + 1 < lines.size() ? lines[i + 1] : std::string()});
+  for (std::size_t i = 0; i < lines.size(); i += 2) {
+    CustomerRecord r;
+    r.name = Gb18030ToUtf8(lines[i]);
+    r.nameBytes = std::string(lines[i]);
+    if (i + 1 < lines.size()) {
+      r.price = Gb18030ToUtf8(lines[i + 1]);
+      r.priceBytes = std::string(lines[i + 1]);
+    }
+    records.push_back(std::move(r));
+  }
   return records;
 }
 
@@ -98,13 +106,24 @@ std::string OneLine(std::string field) {
 
 std::string FormatCustomerList(const std::vector<CustomerRecord>& records) {
   std::string text;
+  const auto field = [&text](const std::string& value, const std::optional<std::string>& bytes) {
+    text += bytes ? *bytes : Utf8ToGb18030(OneLine(value));
+    text += "\r\n";
+  };
   for (const CustomerRecord& r : records) {
-    text += Utf8ToGb18030(OneLine(r.name));
-    text += "\r\n";
-    text += Utf8ToGb18030(OneLine(r.price));
-    text += "\r\n";
+    field(r.name, r.nameBytes);
+    field(r.price, r.priceBytes);
   }
   return text;
+}
+
+std::string CustomerNameText(std::string_view typed) {
+  std::string name(typed);
+  for (char& c : name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) c = ' ';
+  }
+  return name;
 }
 
 std::string CustomerPriceText(std::string_view typed) {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,11 @@ namespace tabulon {
 struct CustomerRecord {
   std::string name;   // UTF-8
   std::string price;  // unit price text, yuan per square metre
+  // The line as read from the file (ParseCustomerList sets them), written back
+  // instead of the text while set: bytes that are not GB18030 survive a row
+  // nobody changed. Whoever changes name or price resets its bytes.
+  std::optional<std::string> nameBytes = {};
+  std::optional<std::string> priceBytes = {};
 };
 
 // Far above any real list (some hundred thousand customers); a larger file is
@@ -30,8 +36,14 @@ inline constexpr std::size_t kMaxCustomerFileBytes = 16u << 20;
 std::vector<CustomerRecord> ParseCustomerList(std::string_view gb18030Bytes);
 
 // The file's bytes for records: GB18030, name and price each followed by CR LF.
-// A line feed in a field, and CRs at its end, are written as blanks.
+// A line feed in a field, and CRs at its end, are written as blanks. A field
+// with its bytes as read is written as those bytes.
 std::string FormatCustomerList(const std::vector<CustomerRecord>& records);
+
+// A name as it is stored when typed: control characters (a pasted ESC or BEL,
+// which would make the file fail the check of CheckCustomerListBytes) become
+// blanks.
+std::string CustomerNameText(std::string_view typed);
 
 // A price as it is stored when typed: the number read as "%lf" reads it, written
 // "%.2lf" ("12.5" -> "12.50"); text without a number, and infinities and NaN,

@@ -11,14 +11,40 @@ namespace {
 struct ReadState {
   FileSource* file;
   std::uint64_t position;
+  std::uint64_t nextChunk;  // where the next chunk header starts
 };
+
+constexpr std::uint64_t kSignatureBytes = 8;
+
+std::uint32_t Be32(const png_byte* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// Ancillary chunks other than pHYs say nothing about the size or resolution:
+// text chunks with an image editor's history can be megabytes.
+bool SkippedUnread(const png_byte* type) {
+  const bool ancillary = (type[0] & 0x20) != 0;
+  return ancillary && !(type[0] == 'p' && type[1] == 'H' && type[2] == 'Y' && type[3] == 's');
+}
 
 void ErrorFn(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void WarningFn(png_structp, png_const_charp) {}
 
+// libpng reads each chunk header as one 8-byte read at the chunk's start. A
+// chunk that does not matter is stepped over by its length, so that libpng
+// never sees it and the read budget counts only what is read.
 void ReadFn(png_structp png, png_bytep out, size_t length) {
   auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
-  if (!state->file->ReadAt(state->position, length, out)) png_error(png, "short read");
+  const bool chunkHeader = length == 8 && state->position == state->nextChunk;
+  for (;;) {
+    if (!state->file->ReadAt(state->position, length, out)) png_error(png, "short read");
+    if (!chunkHeader) break;
+    const std::uint64_t chunkBytes = 12 + std::uint64_t{Be32(out)};
+    state->nextChunk = state->position + chunkBytes;
+    // A length beyond 2^31 - 1 is libpng's to refuse.
+    if (Be32(out) > PNG_UINT_31_MAX || !SkippedUnread(out + 4)) break;
+    state->position = state->nextChunk;
+  }
   state->position += length;
 }
 
@@ -58,7 +84,7 @@ bool ReadWithLibpng(ReadState& state, Result& result) {
 }  // namespace
 
 bool ReadPngHeader(FileSource& source, PictureHeader& header) {
-  ReadState state{&source, 0};
+  ReadState state{&source, 0, kSignatureBytes};
   Result r{};
   if (!ReadWithLibpng(state, r)) return false;
   header.pixelWidth = r.width;

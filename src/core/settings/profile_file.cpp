@@ -169,7 +169,7 @@ ProfileFile::ProfileFile(std::filesystem::path path) : path_(std::move(path)) { 
 
 void ProfileFile::Reload() {
   // Missing or unreadable: every key reads as its default.
-  ReadResult read = ReadWholeFile(path_);
+  ReadResult read = ReadWholeFile(path_, kMaxFileBytes);
   doc_ = ProfileDocument::Parse(read ? read.value() : std::string());
 }
 
@@ -191,7 +191,7 @@ Status ProfileFile::Write(std::string_view section, const ProfileEntries& entrie
     return Status::Error(path_.string() + ": 另一个程序正在使用此文件，无法保存设置");
   // Only a missing file starts empty: one that cannot be read is not replaced by
   // a file of the few keys written here.
-  ReadResult read = ReadWholeFile(path_);
+  ReadResult read = ReadWholeFile(path_, kMaxFileBytes);
   if (!read && !read.missing()) return Status::Error(read.error().message);
   ProfileDocument doc = ProfileDocument::Parse(read ? read.value() : std::string());
   for (const auto& [key, value] : entries) doc.Set(section, key, value);

@@ -5,6 +5,7 @@
 // keeps every other line, comment and order byte for byte. A file that starts with
 // a UTF-8 byte order mark is UTF-8; lines may also end in LF or CR alone.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -52,6 +53,9 @@ using ProfileEntries = std::vector<std::pair<std::string, std::string>>;
 
 class ProfileFile {
  public:
+  // A settings file is a few kilobytes: a larger one (a sparse file of
+  // gigabytes) is unreadable, reads as empty and is never written back.
+  static constexpr std::uint64_t kMaxFileBytes = 1u << 20;
   // Text reads come back with at most this many characters.
   static constexpr std::size_t kMaxTextChars = 259;
 

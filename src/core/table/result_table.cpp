@@ -180,8 +180,14 @@ void ResultTable::RenumberRows() {
   for (std::size_t i = 0; i < rows_.size(); ++i) rows_[i][kColNumber] = std::to_string(i + 1);
 }
 
+bool QuantityFits(std::string_view text) {
+  // Not a number at all, NaN and negatives count as no pieces and fit.
+  return !(ParseNumber(text) > static_cast<double>(kMaxQuantity));
+}
+
 EditEffect ResultTable::CommitCellEdit(std::size_t row, int column, std::string text) {
   if (row >= rows_.size() || column < 0 || column >= kResultColumnCount) return EditEffect::CellOnly;
+  if (column == kColQuantity && !QuantityFits(text)) return EditEffect::Refused;
   rows_[row][column] = std::move(text);
   switch (column) {
     case kColWidth:

@@ -41,7 +41,15 @@ inline constexpr int kAreaDecimalsMax = 6;
 inline constexpr int kAmountDecimalsMax = 2;
 
 // What an in-place edit recomputed.
-enum class EditEffect { CellOnly, Totals, RowAndTotals };
+// Refused: the text was not taken; the cell keeps what it had.
+enum class EditEffect { CellOnly, Totals, RowAndTotals, Refused };
+
+// The largest quantity a row holds. A typed quantity above it is refused with
+// kQuantityTooLargeText: it would be cut down later (and its amount with it).
+inline constexpr long long kMaxQuantity = 2147483647;
+inline constexpr const char* kQuantityTooLargeText = "数量不能大于2147483647。";
+// Whether a quantity text reads (as "%lf" reads it) as at most kMaxQuantity.
+bool QuantityFits(std::string_view text);
 
 class ResultTable {
  public:
@@ -114,7 +122,8 @@ class ResultTable {
   // Column 0 := 1-based position of every row.
   void RenumberRows();
 
-  // Writes an edited cell exactly as typed and recomputes what that column needs.
+  // Writes an edited cell exactly as typed and recomputes what that column needs;
+  // a quantity that does not fit is refused.
   EditEffect CommitCellEdit(std::size_t row, int column, std::string text);
 
   // --- Row operations ---------------------------------------------------------

@@ -76,14 +76,19 @@ std::size_t ResultTable::Merge(bool sameFolder) {
     if (inserted) continue;
 
     Survivor& s = survivors[it->second];
-    if (!s.merged) {
-      s.quantity = ParseInt(rows_[it->second][kColQuantity]);
-      s.merged = true;
-    }
+    const std::int64_t held = s.merged ? s.quantity : ParseInt(rows_[it->second][kColQuantity]);
     // A row counts with its own quantity (at least one piece), and its area cell
     // holds that many pieces.
     const int pieces = std::max(1, ParseInt(row[kColQuantity]));
-    s.quantity = std::min<std::int64_t>(s.quantity + pieces, INT_MAX);
+    if (held + pieces > INT_MAX) {
+      // More pieces than a row holds: this row starts a group of its own rather
+      // than cutting the sum (and the amount with it).
+      it->second = i;
+      target[i] = i;
+      continue;
+    }
+    s.quantity = held + pieces;
+    s.merged = true;
     s.pieceArea = ParseFiniteNumber(row[kColArea]) / pieces;
   }
 

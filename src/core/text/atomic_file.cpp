@@ -2,7 +2,20 @@
 // atomic_file_posix.cpp and atomic_file_windows.cpp.
 #include "core/text/atomic_file.h"
 
+#include <atomic>
+
 namespace tabulon {
+
+namespace {
+std::atomic<DirectTargetOpen> g_directTargetOpen{DirectTargetOpen::NoWait};
+}  // namespace
+
+void SetDirectTargetOpen(DirectTargetOpen how) { g_directTargetOpen.store(how); }
+DirectTargetOpen directTargetOpen() { return g_directTargetOpen.load(); }
+
+std::string TooLargeText(const std::string& file, std::uint64_t maxBytes) {
+  return file + ": 大于 " + std::to_string(maxBytes) + " 字节，无法读取";
+}
 
 Status PendingFile::Commit() {
   if (!status_) return status_;

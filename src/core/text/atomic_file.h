@@ -10,8 +10,14 @@
 //   a character device, FIFO    opened and written directly (no temporary, no rename)
 //   a folder, a block device    refused
 // An existing regular file in a folder the user may not write is written in place.
+//
+// A FIFO is opened without waiting for a reader: one without a reader is refused
+// at once with a message, so that the window never hangs on it. tabulon-cli
+// waits for the reader instead, as a shell's redirection does.
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +34,11 @@ struct AtomicWriteOptions {
   // may lose (it is made again) skips both flushes; the rename stays atomic.
   bool durable = true;
 };
+
+enum class DirectTargetOpen { NoWait, Wait };
+// For the whole process; NoWait unless changed (tabulon-cli sets Wait at start).
+void SetDirectTargetOpen(DirectTargetOpen how);
+DirectTargetOpen directTargetOpen();
 
 // Staging for one write: the content goes to fd() (or, for writers that must be
 // handed a path of their own, to path()); Commit puts it in place. A staging that
@@ -116,8 +127,14 @@ class ReadResult {
   ReadError error_{ReadErrorCode::Missing, {}};
 };
 
-// Reads a whole regular file (links followed).
-ReadResult ReadWholeFile(const std::filesystem::path& path);
+// Reads a whole regular file (links followed). A file larger than maxBytes is
+// Unreadable, refused by its size before a byte is read (a sparse file of
+// gigabytes costs nothing), or when it grows past it while read.
+ReadResult ReadWholeFile(const std::filesystem::path& path,
+                         std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
+
+// "<file>: 大于 N 字节，无法读取" for a file refused by its size.
+std::string TooLargeText(const std::string& file, std::uint64_t maxBytes);
 
 // Text of errno for messages (thread-safe, UTF-8).
 std::string ErrnoText(int error);

@@ -1,5 +1,6 @@
 #include "core/text/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/random.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 
 #include "core/text/regular_file.h"
 
@@ -82,6 +84,41 @@ std::string ShortTempName() {
   return name;
 }
 
+// A staging file a killed writer left between naming it and the rename: our
+// prefix, the 6 or 8 letters and digits of our names, a regular file of this
+// user, untouched for a minute (a live writer renames within moments).
+constexpr time_t kStaleAfterSeconds = 60;
+
+bool IsOurTempName(const char* name) {
+  const std::size_t length = std::strlen(name);
+  if (std::strncmp(name, ".tb", 3) != 0 || (length != 3 + 6 && length != 3 + 8)) return false;
+  for (std::size_t i = 3; i < length; ++i) {
+    const char c = name[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& folder) {
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return;
+  DIR* dir = ::fdopendir(dirFd);
+  if (!dir) {
+    ::close(dirFd);
+    return;
+  }
+  const time_t now = ::time(nullptr);
+  const uid_t me = ::geteuid();
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsOurTempName(entry->d_name)) continue;
+    struct stat st {};
+    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != me || now - st.st_mtime < kStaleAfterSeconds) continue;
+    (void)::unlinkat(dirFd, entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
 mode_t NewFileMode() {
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -118,11 +155,17 @@ PendingFile::PendingFile(const std::filesystem::path& target, AtomicWriteOptions
     // A terminal, /dev/null, a FIFO: there is nothing to replace. The path is
     // opened as given, so /proc/self/fd links reach the open file itself.
     mode_ = Mode::Direct;
-    destFd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    const bool wait = directTargetOpen() == DirectTargetOpen::Wait;
+    destFd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (wait ? 0 : O_NONBLOCK));
     if (destFd_ < 0) {
-      status_ = Fail(errno);
+      const int error = errno;
+      status_ = error == ENXIO && S_ISFIFO(st.st_mode)
+                    ? Status::Error(target.string() + ": 管道没有读取方，无法写入")
+                    : Fail(error);
       return;
     }
+    // A reader is there: the writes themselves may wait for it.
+    if (!wait) ::fcntl(destFd_, F_SETFL, ::fcntl(destFd_, F_GETFL) & ~O_NONBLOCK);
     stageFd_ = ::memfd_create("tabulon-output", MFD_CLOEXEC);
     if (stageFd_ < 0) status_ = Fail(errno);
     return;
@@ -158,6 +201,7 @@ PendingFile::PendingFile(const std::filesystem::path& target, AtomicWriteOptions
 }
 
 int PendingFile::Stage(const std::filesystem::path& folder) {
+  RemoveStaleTemporaries(folder);
   // An unnamed file gets a name only once it is complete: a crash before that
   // leaves nothing behind. Naming it goes through /proc/self/fd.
   static const bool haveProc = ::access("/proc/self/fd", X_OK) == 0;
@@ -266,7 +310,7 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::string_view c
   return file.Commit();
 }
 
-ReadResult ReadWholeFile(const std::filesystem::path& path) {
+ReadResult ReadWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes) {
   auto failure = [&](int error) {
     const ReadErrorCode code = error == ENOENT || error == ENOTDIR ? ReadErrorCode::Missing
                                                                    : ReadErrorCode::Unreadable;
@@ -282,6 +326,11 @@ ReadResult ReadWholeFile(const std::filesystem::path& path) {
       return failure(opened.folder ? EISDIR : EINVAL);
   }
   const int fd = opened.fd;
+  const auto tooLarge = [&] {
+    ::close(fd);
+    return ReadResult::Error(ReadErrorCode::Unreadable, TooLargeText(path.string(), maxBytes));
+  };
+  if (opened.size > maxBytes) return tooLarge();
   std::string content;
   char buffer[65536];
   for (;;) {
@@ -293,6 +342,7 @@ ReadResult ReadWholeFile(const std::filesystem::path& path) {
       return failure(error);
     }
     if (n == 0) break;
+    if (static_cast<std::uint64_t>(n) > maxBytes - content.size()) return tooLarge();
     content.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);

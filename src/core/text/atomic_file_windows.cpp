@@ -208,7 +208,7 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::string_view c
   return file.Commit();
 }
 
-ReadResult ReadWholeFile(const std::filesystem::path& path) {
+ReadResult ReadWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes) {
   RegularFile file;
   auto failure = [&](int error) {
     const ReadErrorCode code = error == ENOENT || error == ENOTDIR ? ReadErrorCode::Missing
@@ -216,6 +216,10 @@ ReadResult ReadWholeFile(const std::filesystem::path& path) {
     return ReadResult::Error(code, Utf8FromWide(path.wstring()) + ": " + ErrnoText(error));
   };
   if (!file.Open(path)) return failure(file.error());
+  const auto tooLarge = [&] {
+    return ReadResult::Error(ReadErrorCode::Unreadable, TooLargeText(Utf8FromWide(path.wstring()), maxBytes));
+  };
+  if (file.size() > maxBytes) return tooLarge();
   // The size at open is not trusted: the file may grow or shrink meanwhile.
   std::string content;
   char buffer[65536];
@@ -223,6 +227,7 @@ ReadResult ReadWholeFile(const std::filesystem::path& path) {
     const long long n = file.ReadSome(content.size(), sizeof buffer, buffer);
     if (n < 0) return failure(file.error());
     if (n == 0) break;
+    if (static_cast<std::uint64_t>(n) > maxBytes - content.size()) return tooLarge();
     content.append(buffer, static_cast<std::size_t>(n));
   }
   return ReadResult::Value(std::move(content));

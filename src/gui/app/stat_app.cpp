@@ -11,15 +11,16 @@
 #include <vector>
 
 #include "core/app/command_line.h"
+#include "core/browse/display_budget.h"
 #include "core/settings/settings_dir.h"
 #include "qtprint/font_faces.h"
 
 namespace tabulon {
 
 namespace {
-// Pictures of 50 megapixels and more are normal in print shops; Qt refuses
-// anything above 128 MB by default.
-constexpr int kImageAllocationLimitMb = 2048;
+// Qt's readers may allocate no more than one display decode may hold: the
+// budget is checked against the header before, this catches what slips past.
+constexpr int kImageAllocationLimitMb = static_cast<int>(kDisplayDecodeBudget >> 20);
 
 }  // namespace
 

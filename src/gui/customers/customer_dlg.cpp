@@ -20,6 +20,8 @@ namespace tabulon {
 namespace {
 
 enum Column { kNumberColumn, kNameColumn, kPriceColumn };
+// A cell's bytes as read from the file, while its text is unchanged.
+constexpr int kStoredBytesRole = Qt::UserRole + 1;
 
 // The dialog's size in dialog units: a quarter of the average character width
 // and an eighth of the line height of its font.
@@ -134,25 +136,60 @@ void CCustomerDlg::Build() {
 void CCustomerDlg::Load() {
   m_list->setRowCount(0);
   std::vector<CustomerRecord> records;
-  // Missing or unreadable: an empty list, no message.
-  m_storedUnread = !LoadCustomerFile(m_file, records);
-  for (const CustomerRecord& r : records) AppendRow(Text(r.name), Text(r.price));
+  const Status loaded = LoadCustomerFile(m_file, records);
+  // A missing file is an empty list; one that cannot be read is said so, once
+  // the dialog shows, and is never replaced (its owner's list is not ours).
+  m_storedUnread = !loaded;
+  if (m_storedUnread) {
+    const QString text = QStringLiteral("客户列表无法读取，关闭时不会保存：") + DisplayText(loaded.message);
+    QMetaObject::invokeMethod(
+        this, [this, text] { m_prompts->ShowMessage(this, QMessageBox::Warning, text); }, Qt::QueuedConnection);
+  }
+  // All rows at once: a row inserted at a time costs the view a layout each.
+  m_list->setUpdatesEnabled(false);
+  m_list->setRowCount(static_cast<int>(records.size()));
+  for (int row = 0; row < m_list->rowCount(); ++row) SetRow(row, records[static_cast<std::size_t>(row)]);
+  m_list->setUpdatesEnabled(true);
 }
 
-void CCustomerDlg::AppendRow(const QString& name, const QString& price) {
+void CCustomerDlg::AppendRow(const CustomerRecord& record) {
   const int row = m_list->rowCount();
   m_list->insertRow(row);
+  SetRow(row, record);
+}
+
+void CCustomerDlg::SetRow(int row, const CustomerRecord& record) {
   m_list->setItem(row, kNumberColumn, new QTableWidgetItem(QString::number(row + 1)));
-  m_list->setItem(row, kNameColumn, new QTableWidgetItem(name));
-  m_list->setItem(row, kPriceColumn, new QTableWidgetItem(price));
+  const auto cell = [](const std::string& text, const std::optional<std::string>& bytes) {
+    auto* item = new QTableWidgetItem(Text(text));
+    if (bytes) item->setData(kStoredBytesRole, QByteArray::fromStdString(*bytes));
+    return item;
+  };
+  m_list->setItem(row, kNameColumn, cell(record.name, record.nameBytes));
+  m_list->setItem(row, kPriceColumn, cell(record.price, record.priceBytes));
 }
 
 std::vector<CustomerRecord> CCustomerDlg::Records() const {
   std::vector<CustomerRecord> records;
   records.reserve(static_cast<std::size_t>(m_list->rowCount()));
-  for (int row = 0; row < m_list->rowCount(); ++row)
-    records.push_back({Bytes(m_list->item(row, kNameColumn)->text()), Bytes(m_list->item(row, kPriceColumn)->text())});
+  const auto storedBytes = [](const QTableWidgetItem* item) -> std::optional<std::string> {
+    const QVariant bytes = item->data(kStoredBytesRole);
+    if (!bytes.isValid()) return std::nullopt;
+    return bytes.toByteArray().toStdString();
+  };
+  for (int row = 0; row < m_list->rowCount(); ++row) {
+    const QTableWidgetItem* name = m_list->item(row, kNameColumn);
+    const QTableWidgetItem* price = m_list->item(row, kPriceColumn);
+    records.push_back({Bytes(name->text()), Bytes(price->text()), storedBytes(name), storedBytes(price)});
+  }
   return records;
+}
+
+void CCustomerDlg::SetCellText(int row, int column, const QString& text) {
+  QTableWidgetItem* item = m_list->item(row, column);
+  if (item->text() == text) return;
+  item->setText(text);
+  item->setData(kStoredBytesRole, QVariant());
 }
 
 void CCustomerDlg::Message(const QString& text) { m_prompts->ShowMessage(this, QMessageBox::NoIcon, text); }
@@ -165,7 +202,7 @@ int CCustomerDlg::FirstSelectedRow() const {
 }
 
 void CCustomerDlg::Add() {
-  const QString name = m_name->text();
+  const QString name = Text(CustomerNameText(Bytes(m_name->text())));
   const QString price = m_price->text();
   if (name.isEmpty()) return Message(QStringLiteral("客户名不能为空。"));
   if (price.isEmpty()) return Message(QStringLiteral("单价不能为空。"));
@@ -173,7 +210,7 @@ void CCustomerDlg::Add() {
     if (m_list->item(row, kNameColumn)->text() == name)
       return Message(QStringLiteral("已有重复的客户名称，请修改后再添加。"));
   }
-  AppendRow(name, Text(CustomerPriceText(Bytes(price))));
+  AppendRow({Bytes(name), CustomerPriceText(Bytes(price))});
   m_list->scrollToItem(m_list->item(m_list->rowCount() - 1, kNumberColumn));
   m_edited = true;
 }
@@ -181,8 +218,8 @@ void CCustomerDlg::Add() {
 void CCustomerDlg::Modify() {
   const int row = FirstSelectedRow();
   if (row < 0) return Message(QStringLiteral("没有选中要修改的记录！"));
-  m_list->item(row, kNameColumn)->setText(m_name->text());
-  m_list->item(row, kPriceColumn)->setText(Text(CustomerPriceText(Bytes(m_price->text()))));
+  SetCellText(row, kNameColumn, Text(CustomerNameText(Bytes(m_name->text()))));
+  SetCellText(row, kPriceColumn, Text(CustomerPriceText(Bytes(m_price->text()))));
   m_edited = true;
 }
 
@@ -205,8 +242,12 @@ void CCustomerDlg::Export() {
   const QString target = m_prompts->AskExportPath();
   if (target.isEmpty()) return;
   // The file as last stored: edits made since the dialog opened are not in it.
-  const bool copied = static_cast<bool>(CopyCustomerFile(m_file, PathFromQString(target)));
-  Message(copied ? QStringLiteral("导出成功！") : QStringLiteral("导出失败！稍后再试。"));
+  const CustomerCopyResult copy = CopyCustomerFile(m_file, PathFromQString(target));
+  if (copy.outcome == CustomerCopyResult::NotCustomerList) {
+    return m_prompts->ShowMessage(this, QMessageBox::Warning,
+                                  QStringLiteral("导出失败！") + DisplayText(copy.status.message));
+  }
+  Message(copy ? QStringLiteral("导出成功！") : QStringLiteral("导出失败！稍后再试。"));
 }
 
 void CCustomerDlg::Import() {
@@ -224,7 +265,12 @@ void CCustomerDlg::Import() {
 }
 
 void CCustomerDlg::Save() {
-  if (m_storedUnread && !m_edited) return;
+  if (m_storedUnread) {
+    if (m_edited)
+      m_prompts->ShowMessage(this, QMessageBox::Warning,
+                             QStringLiteral("客户列表没有保存！原有的客户列表无法读取，不能替换它。"));
+    return;
+  }
   const Status saved = WriteCustomerFile(m_file, Records());
   if (!saved) {
     m_prompts->ShowMessage(this, QMessageBox::Warning,

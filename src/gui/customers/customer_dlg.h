@@ -53,14 +53,17 @@ class CCustomerDlg : public QDialog {
   void Import();
   void FillBoxes(const QModelIndex& index);
   int FirstSelectedRow() const;
-  void AppendRow(const QString& name, const QString& price);
+  void AppendRow(const CustomerRecord& record);
+  void SetRow(int row, const CustomerRecord& record);
+  // A changed cell loses the bytes it was read from.
+  void SetCellText(int row, int column, const QString& text);
   void Message(const QString& text);
 
   std::filesystem::path m_file;
   std::unique_ptr<CustomerPrompts> m_ownPrompts;
   CustomerPrompts* m_prompts;
-  // The stored file could not be read at opening: it is left alone on closing
-  // unless the list was edited.
+  // The stored file could not be read at opening (or after an import): it is
+  // never replaced on closing.
   bool m_storedUnread = false;
   bool m_edited = false;
 

@@ -7,7 +7,10 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QMessageBox>
 #include <QScreen>
+
+#include <algorithm>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,11 +125,23 @@ void CMainDlg::RestorePlace() {
   const WindowPlace& place = m_state->settings().window;
   if (place.width <= 0 || place.height <= 0) return;
   const QRect stored(place.left, place.top, place.width, place.height);
-  // A screen that was there last time may be gone: then the window opens where
-  // the window manager puts it.
-  resize(stored.size().expandedTo(minimumSizeHint()));
-  if (QGuiApplication::screenAt(stored.center())) move(stored.topLeft());
+  // A screen that was there last time may be gone: then the window opens on
+  // the primary screen where the window manager puts it. Either way a stored
+  // size larger than the screen (a damaged or hand-made Config.dat) is cut to it.
+  QScreen* screen = QGuiApplication::screenAt(stored.center());
+  QScreen* shows = screen ? screen : QGuiApplication::primaryScreen();
+  const QRect fitted = shows ? FitToScreen(stored, shows->availableGeometry(), minimumSizeHint())
+                             : QRect(stored.topLeft(), stored.size().expandedTo(minimumSizeHint()));
+  resize(fitted.size());
+  if (screen) move(fitted.topLeft());
   if (place.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+QRect CMainDlg::FitToScreen(QRect stored, QRect available, QSize minimum) {
+  const QSize size = stored.size().expandedTo(minimum).boundedTo(available.size());
+  const int left = std::clamp(stored.left(), available.left(), available.left() + available.width() - size.width());
+  const int top = std::clamp(stored.top(), available.top(), available.top() + available.height() - size.height());
+  return QRect(QPoint(left, top), size);
 }
 
 // An open cell edit is dropped before anything goes: its focus-out would
@@ -142,6 +157,14 @@ void CMainDlg::ConnectState() {
   MainState* s = m_state.get();
   connect(s, &MainState::commitEditsRequested, m_list, &CResultList::CommitCellEdit);
   connect(s, &MainState::totalsChanged, this, &CMainDlg::UpdateTotalsLabels);
+  // Posted: the edit is committed from focus and scroll handlers, which a modal
+  // box must not run inside.
+  connect(&s->model(), &ResultTableModel::editRefused, this,
+          [this](const QString& message) {
+            QMessageBox box(QMessageBox::NoIcon, QStringLiteral("提示"), message, QMessageBox::Ok, this);
+            box.exec();
+          },
+          Qt::QueuedConnection);
   connect(s, &MainState::statusChanged, m_status, &QLabel::setText);
   connect(s, &MainState::busyChanged, this, [this](bool busy) { SetTableCommandsEnabled(!busy); });
   connect(s, &MainState::settingsChanged, this, &CMainDlg::SyncMergeChecks);
@@ -325,9 +348,12 @@ void CMainDlg::BuildMenus() {
 
 void CMainDlg::FillCustomerSelector() {
   m_customers->clear();
+  // One insertion for the whole list: an item at a time costs a big list seconds.
+  QStringList names;
   for (const CustomerRecord& c : ReadCustomerFile(m_state->customerPath()))
-    m_customers->addItem(QString::fromStdString(c.name));
-  m_customers->addItem(MainState::AddCustomerItemText());
+    names << QString::fromStdString(c.name);
+  names << MainState::AddCustomerItemText();
+  m_customers->addItems(names);
   m_customers->setCurrentIndex(-1);
   m_customers->setEditText(QString());
 }

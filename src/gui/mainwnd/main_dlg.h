@@ -121,6 +121,11 @@ class CMainDlg : public QWidget {
   // failed write is shown in a box before the window closes.
   void closeEvent(QCloseEvent* event) override;
 
+ public:
+  // A stored window rectangle made to fit the available area of a screen: no
+  // larger than it (but at least minimum, when that fits), moved inside it.
+  static QRect FitToScreen(QRect stored, QRect available, QSize minimum);
+
  private:
   QWidget* BuildTopRow();
   QWidget* BuildTotalsRow();
@@ -134,7 +139,7 @@ class CMainDlg : public QWidget {
   void BuildMenus();
   // The preview shows the picture of that row (-1: none).
   void ShowPreviewOfRow(int row);
-  // The place and size of the last run, when they were stored and fit a screen.
+  // The place and size of the last run, fitted to the screen that shows the window.
   void RestorePlace();
   void UpdateTotalsLabels();
   void ConnectState();

@@ -1,40 +1,15 @@
 #include "gui/mainwnd/preview_pane.h"
 
-#include <QFile>
-#include <QImageReader>
 #include <QPainter>
 
 #include <sys/stat.h>
 
-#include "gui/app/path_io.h"
+#include "gui/app/display_decoder.h"
 #include "gui/pages/document_tile.h"
 
 namespace tabulon {
 
 namespace {
-
-// The file as the decoder reads it; every read fails once the decode is
-// cancelled, so that even a long PNG decode ends at its next read.
-class CancellableDevice : public QIODevice {
- public:
-  CancellableDevice(QIODevice& source, const std::atomic_bool& cancel)
-      : m_source(source), m_cancel(cancel) {}
-
-  bool isSequential() const override { return false; }
-  qint64 size() const override { return m_source.size(); }
-  bool seek(qint64 pos) override { return QIODevice::seek(pos) && m_source.seek(pos); }
-
- protected:
-  qint64 readData(char* data, qint64 maxSize) override {
-    if (m_cancel.load(std::memory_order_relaxed)) return -1;
-    return m_source.read(data, maxSize);
-  }
-  qint64 writeData(const char*, qint64) override { return -1; }
-
- private:
-  QIODevice& m_source;
-  const std::atomic_bool& m_cancel;
-};
 
 struct Decoded {
   QImage image;
@@ -51,25 +26,11 @@ Decoded DecodePreview(const std::filesystem::path& path, QSize pane, const std::
     out.pictureSize = out.image.size();
     return out;
   }
-  std::unique_ptr<QFile> file = OpenFileForReading(path);
-  if (!file) return {};
-  CancellableDevice device(*file, cancel);
-  if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return {};
-  QImageReader reader(&device);
-  // The table's sizes are the stored ones, so the preview shows the stored orientation.
-  reader.setAutoTransform(false);
-  const QSize size = reader.size();
-  const bool scaledDecode = reader.supportsOption(QImageIOHandler::ScaledSize);
-  // The header's size is all there is to go by: a picture too big for its
-  // budget is refused before a pixel is decoded.
-  if (!size.isValid() || size.isEmpty() || !PreviewPane::WithinPixelBudget(size, scaledDecode)) return {};
-  const QRect target = PreviewPane::FitRect(size, pane);
-  if (target.width() < size.width() && !target.isEmpty()) reader.setScaledSize(target.size());
-  Decoded out;
-  out.image = reader.read();
-  if (cancel.load() || out.image.isNull()) return {};
-  out.pictureSize = size;
-  return out;
+  DisplayPicture picture = DecodeForDisplay(
+      path, [pane](QSize stored) { return PreviewPane::FitRect(stored, pane).size(); },
+      [&cancel] { return cancel.load(std::memory_order_relaxed); });
+  if (picture.outcome != DisplayOutcome::Decoded || cancel.load()) return {};
+  return {std::move(picture.image), picture.stored};
 }
 
 }  // namespace
@@ -82,12 +43,6 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
 PreviewPane::~PreviewPane() {
   CancelDecode();
   m_pool.waitForDone();
-}
-
-bool PreviewPane::WithinPixelBudget(QSize size, bool decodedScaled) {
-  if (size.width() <= 0 || size.height() <= 0) return false;
-  const std::int64_t pixels = std::int64_t{size.width()} * size.height();
-  return pixels <= (decodedScaled ? kMaxScaledDecodePixels : kMaxPixels);
 }
 
 PreviewPane::FileStamp PreviewPane::StampOf(const std::filesystem::path& path) {

@@ -2,8 +2,8 @@
 // The preview pane: the picture of the current row, scaled to fit with its
 // aspect ratio and centred. Pictures are decoded on a worker at the pane's size;
 // a newer path cancels the decode of an older one, and the picture shows when
-// it is ready. A picture beyond the pixel budget is not decoded: the pane stays
-// empty. Setting the same path again looks at the file again: a file replaced or
+// it is ready. A picture beyond the display budget is not decoded: the pane
+// stays empty. Setting the same path again looks at the file again: a file replaced or
 // deleted since it was decoded is decoded anew or leaves the pane empty.
 
 #include <QImage>
@@ -34,13 +34,6 @@ class PreviewPane : public QWidget {
 
   // Where the picture goes in a pane of the given size (the fitting rule).
   static QRect FitRect(QSize picture, QSize pane);
-
-  // Whether a picture of that stored size may be decoded for a preview. A format
-  // whose decoder scales while it decodes (JPEG: by 1/8 and up) gets the larger
-  // budget; the others hold every pixel in memory before scaling.
-  static constexpr std::int64_t kMaxPixels = 256'000'000;
-  static constexpr std::int64_t kMaxScaledDecodePixels = 1'100'000'000;
-  static bool WithinPixelBudget(QSize size, bool decodedScaled);
 
  Q_SIGNALS:
   // A decode ended, with a picture or without one.

@@ -167,6 +167,11 @@ void ResultTableModel::CommitCellEdit(int row, int column, const QString& text) 
     case EditEffect::RowAndTotals:
       Q_EMIT dataChanged(index(row, 0), index(row, kResultColumnCount - 1));
       break;
+    case EditEffect::Refused:
+      // The view shows the cell's old text again.
+      Q_EMIT dataChanged(index(row, column), index(row, column));
+      Q_EMIT editRefused(QString::fromUtf8(kQuantityTooLargeText));
+      return;
   }
   Q_EMIT totalsChanged();
 }

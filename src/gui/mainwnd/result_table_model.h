@@ -76,6 +76,9 @@ class ResultTableModel : public QAbstractTableModel {
  Q_SIGNALS:
   // The three totals texts (and with them the row colours) were recomputed.
   void totalsChanged();
+  // A typed text was not taken (a quantity above what a row holds); the cell
+  // keeps its text and message says why.
+  void editRefused(const QString& message);
 
  private:
   void EmitAllChanged();

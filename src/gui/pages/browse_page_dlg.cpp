@@ -19,6 +19,7 @@
 #include "core/scan/scan_paths.h"
 #include "gui/app/path_io.h"
 #include "gui/pages/folder_tree.h"
+#include "gui/pages/folder_tree_model.h"
 #include "gui/pages/picture_list_model.h"
 #include "gui/pages/read_error_text.h"
 #include "gui/pages/thumbnail_loader.h"
@@ -120,10 +121,23 @@ CBrowsePageDlg::~CBrowsePageDlg() {
   m_loader->Cancel();
 }
 
+// Bookmarks files can be huge, and the folders they name can sit on a dead
+// share: the window never waits for them.
+void CBrowsePageDlg::CollectPlaces() {
+  std::function<std::vector<UserPlace>()> collect = m_inputs.collectPlaces;
+  if (!collect) collect = [] { return CollectUserPlaces(PlaceEnvironment::FromProcess()); };
+  ListingPool()->start([collect = std::move(collect), target = m_target, this] {
+    std::vector<UserPlace> places = collect();
+    target->Post([this, places = std::move(places)]() mutable {
+      m_tree->folderModel()->SetPlaces(std::move(places));
+      Q_EMIT placesReady();
+    });
+  });
+}
+
 void CBrowsePageDlg::BuildControls() {
-  std::vector<UserPlace> places =
-      m_inputs.places ? *m_inputs.places : CollectUserPlaces(PlaceEnvironment::FromProcess());
-  m_tree = new CFolderTree(std::move(places), this);
+  m_tree = new CFolderTree(m_inputs.places ? *m_inputs.places : std::vector<UserPlace>{}, this);
+  if (!m_inputs.places) CollectPlaces();
   m_tree->setFixedWidth(kTreeWidth);
 
   m_list = new QListView(this);

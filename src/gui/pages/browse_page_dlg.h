@@ -48,8 +48,10 @@ struct BrowsePageInputs {
   // FinishBatch. Called also when none of the selected files could be measured
   // (with no pictures), never when nothing was selected.
   std::function<void(std::vector<PickedPicture>)> addPictures;
-  // The tree's top-level places; unset: the user's places of this session.
+  // The tree's top-level places; unset: collected on a worker by collectPlaces
+  // (by default the user's places of this session), and placesReady follows.
   std::optional<std::vector<UserPlace>> places;
+  std::function<std::vector<UserPlace>()> collectPlaces;
   // Tiles drawn at the same time; 0 = one per core.
   unsigned thumbnailWorkers = 0;
   // The shared thumbnail cache folder; unset: the user's; empty: none.
@@ -104,12 +106,15 @@ class CBrowsePageDlg : public QWidget {
   void picturesAdded(int count);
   // The "缩略图" switch was turned (by the user or by SetShowThumbnails).
   void thumbnailsSwitched(bool on);
+  // The places collected on a worker are in the tree.
+  void placesReady();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
+  void CollectPlaces();
   // error: the errno value when the folder could not be read, else 0.
   void OnListing(quint64 generation, const std::string& folder, int error, std::vector<ListedName> names);
   void ShowCount(int count, int error = 0);

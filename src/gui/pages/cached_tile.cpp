@@ -10,7 +10,7 @@
 namespace tabulon {
 
 TileResult LoadTile(const std::filesystem::path& path, QSize box, std::optional<FileStamp> known,
-                    const ThumbnailStore* store) {
+                    const ThumbnailStore* store, const DisplayCancelled& cancelled) {
   TileResult out;
   out.stamp = StampOfFile(path);
   if (!out.stamp) {
@@ -23,7 +23,7 @@ TileResult LoadTile(const std::filesystem::path& path, QSize box, std::optional<
   }
   // Pages and pictures drawn by the document readers are not kept in the shared cache.
   if (!store || store->root().empty() || !store->Covers(path) || IsDocumentTileFile(path)) {
-    out.tile = DrawTile(path, box);
+    out.tile = DrawTile(path, box, cancelled);
     return out;
   }
 
@@ -40,7 +40,7 @@ TileResult LoadTile(const std::filesystem::path& path, QSize box, std::optional<
     return out;
   }
   const int edge = EdgeOf(flavor);
-  const DecodedPicture decoded = DecodeWithin(path, QSize(edge, edge));
+  const DecodedPicture decoded = DecodeWithin(path, QSize(edge, edge), cancelled);
   if (decoded.image.isNull()) {
     if (decoded.damaged) store->SaveFailure(uri, *out.stamp);
     out.tile = BlankTile(box);

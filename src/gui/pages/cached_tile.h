@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/browse/thumbnail_cache.h"
+#include "gui/app/display_decoder.h"
 
 namespace tabulon {
 
@@ -28,8 +29,9 @@ struct TileResult {
 };
 
 // known: the stamp of the tile the caller shows, if any. store may be null
-// (no shared cache). Any thread; every step may wait on a slow share.
+// (no shared cache). cancelled ends a decode early (the tile is then blank and
+// nothing is written to the cache). Any thread; every step may wait on a slow share.
 TileResult LoadTile(const std::filesystem::path& path, QSize box, std::optional<FileStamp> known,
-                    const ThumbnailStore* store);
+                    const ThumbnailStore* store, const DisplayCancelled& cancelled = {});
 
 }  // namespace tabulon

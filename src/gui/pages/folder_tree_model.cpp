@@ -68,12 +68,19 @@ FolderTreeModel::FolderTreeModel(std::vector<UserPlace> places, QObject* parent)
       m_target(std::make_shared<PostTarget>(this)),
       m_folderIcon(FolderIcon(false)),
       m_linkIcon(FolderIcon(true)) {
+  SetPlaces(places);
+}
+
+void FolderTreeModel::SetPlaces(const std::vector<UserPlace>& places) {
+  if (!m_top.empty() || places.empty()) return;
+  beginInsertRows({}, 0, static_cast<int>(places.size()) - 1);
   for (const UserPlace& place : places) {
     auto node = std::make_unique<Node>();
     node->path = place.path;
     node->text = PlaceText(place);
     m_top.push_back(std::move(node));
   }
+  endInsertRows();
 }
 
 FolderTreeModel::~FolderTreeModel() { m_target->Detach(); }

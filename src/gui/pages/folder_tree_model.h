@@ -27,6 +27,9 @@ class FolderTreeModel : public QAbstractItemModel {
   explicit FolderTreeModel(std::vector<UserPlace> places, QObject* parent = nullptr);
   ~FolderTreeModel() override;
 
+  // The top-level places, for a model made without them (collected later).
+  void SetPlaces(const std::vector<UserPlace>& places);
+
   // Lists the item's subfolders unless they are listed already. Returns at
   // once; listed follows.
   void Expand(const QModelIndex& index);

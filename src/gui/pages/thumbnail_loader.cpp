@@ -2,6 +2,7 @@
 
 #include <QThread>
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -14,6 +15,9 @@ namespace tabulon {
 struct ThumbnailLoader::Shared {
   std::mutex mutex;
   quint64 generation = 0;
+  // The same, read by workers without the lock: a tile of an older generation
+  // stops decoding at its next row or read.
+  std::atomic<quint64> liveGeneration{0};
   std::vector<std::filesystem::path> paths;
   QSize box;
   std::deque<int> queue;       // may hold an index twice; taken ones are skipped
@@ -58,7 +62,9 @@ void RunWorker(const std::shared_ptr<ThumbnailLoader::Shared>& shared,
       store = shared->store;
       generation = shared->generation;
     }
-    TileResult result = LoadTile(path, box, known, store.get());
+    TileResult result = LoadTile(path, box, known, store.get(), [&shared, generation] {
+      return shared->liveGeneration.load(std::memory_order_relaxed) != generation;
+    });
     if (result.kind == TileResult::Kind::Unchanged) continue;
     {
       std::lock_guard<std::mutex> lock(shared->mutex);
@@ -91,6 +97,7 @@ quint64 ThumbnailLoader::Start(std::vector<std::filesystem::path> paths, QSize b
                                std::vector<std::optional<FileStamp>> known) {
   std::lock_guard<std::mutex> lock(m_shared->mutex);
   m_generation = ++m_shared->generation;
+  m_shared->liveGeneration.store(m_generation, std::memory_order_relaxed);
   m_shared->taken.assign(paths.size(), 0);
   m_shared->known = std::move(known);
   m_shared->paths = std::move(paths);

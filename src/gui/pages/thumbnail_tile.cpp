@@ -1,7 +1,6 @@
 #include "gui/pages/thumbnail_tile.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <QPainter>
 
 #include "core/browse/exif_thumbnail.h"
@@ -33,20 +32,29 @@ void DrawFrame(QImage& tile) {
 
 // The APP1 block with the EXIF thumbnail is at most 64 KiB and comes first.
 constexpr qint64 kHeadBytes = 128 * 1024;
+// How much a thumbnail may be cropped to the picture's proportions.
+constexpr double kThumbAspectSlack = 1.4;
 
 // The camera's own thumbnail of a JPEG, cut to the picture's proportions (a 3:2
 // picture is padded into a 4:3 thumbnail), when it is large enough for the tile
-// and plainly shows the same picture; else null.
-QImage ExifThumbnail(const QByteArray& head, QSize stored, QRect target) {
+// and plainly shows the same picture; else null. It is decoded within the
+// display budget like any picture: its own header may claim anything.
+QImage ExifThumbnail(const std::filesystem::path& path, QSize stored, QRect target,
+                     const DisplayCancelled& cancelled) {
+  std::unique_ptr<QFile> file = OpenFileForReading(path);
+  if (!file) return {};
+  const QByteArray head = file->read(kHeadBytes);
   const std::string bytes =
       ExifThumbnailFromJpeg(std::string_view(head.constData(), static_cast<std::size_t>(head.size())));
   if (bytes.empty()) return {};
-  QImage thumb = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                  static_cast<int>(bytes.size()), "JPEG");
+  const QSize cover(static_cast<int>(target.width() * kThumbAspectSlack) + 1,
+                    static_cast<int>(target.height() * kThumbAspectSlack) + 1);
+  QImage thumb = DecodeJpegBytesForDisplay(bytes, cover, cancelled);
   if (thumb.isNull()) return {};
   const double pictureAspect = static_cast<double>(stored.width()) / stored.height();
   const double thumbAspect = static_cast<double>(thumb.width()) / thumb.height();
-  if (thumbAspect > pictureAspect * 1.4 || thumbAspect < pictureAspect / 1.4) return {};
+  if (thumbAspect > pictureAspect * kThumbAspectSlack || thumbAspect < pictureAspect / kThumbAspectSlack)
+    return {};
   QRect crop = thumb.rect();
   if (thumbAspect > pictureAspect * 1.01) {
     const int w = qRound(thumb.height() * pictureAspect);
@@ -82,41 +90,29 @@ QImage ComposeTile(const QImage& decoded, QSize storedSize, QSize box) {
   return tile;
 }
 
-DecodedPicture DecodeWithin(const std::filesystem::path& path, QSize box) {
-  DecodedPicture out;
-  std::unique_ptr<QFile> file = OpenFileForReading(path);
-  if (!file) return out;
-  const QByteArray head = file->read(kHeadBytes);
-  if (!file->seek(0)) return out;
-  QImageReader reader(file.get());
-  // Tiles show the stored orientation, as the table's sizes do.
-  reader.setAutoTransform(false);
-  const QSize stored = reader.size();
-  if (stored.isValid() && !stored.isEmpty()) {
-    out.storedSize = stored;
+DecodedPicture DecodeWithin(const std::filesystem::path& path, QSize box,
+                            const DisplayCancelled& cancelled) {
+  const auto targetFor = [box](QSize stored) { return TileRect(stored, box).size(); };
+  // A JPEG's EXIF thumbnail, when good enough, spares decoding the picture.
+  const auto tryThumbnail = [&](QSize stored) -> QImage {
     const QRect target = TileRect(stored, box);
-    if (target.isEmpty()) return out;  // a sliver too thin to show
-    if (reader.format() == "jpeg") {
-      out.image = ExifThumbnail(head, stored, target);
-      if (!out.image.isNull()) return out;
-    }
-    // JPEG decodes at 1/2 to 1/8 scale directly; other formats decode, then scale.
-    if (target.width() < stored.width() || target.height() < stored.height())
-      reader.setScaledSize(target.size());
-    out.image = reader.read();
-    out.damaged = out.image.isNull();
-    return out;
-  }
-  // A format that tells its size only by decoding.
-  out.image = reader.read();
-  out.storedSize = out.image.size();
-  out.damaged = out.image.isNull();
+    if (target.isEmpty()) return {};
+    return ExifThumbnail(path, stored, target, cancelled);
+  };
+  DisplayPicture picture = DecodeForDisplay(path, targetFor, cancelled, tryThumbnail);
+  DecodedPicture out;
+  out.storedSize = picture.stored;
+  if (picture.outcome == DisplayOutcome::Decoded) out.image = std::move(picture.image);
+  // Refused by the budget or damaged: a failure worth remembering. A cancelled
+  // decode or a file that could not be opened is not.
+  out.damaged = picture.outcome == DisplayOutcome::OverBudget ||
+                (picture.outcome == DisplayOutcome::Unreadable && picture.stored.isValid());
   return out;
 }
 
-QImage DrawTile(const std::filesystem::path& path, QSize box) {
+QImage DrawTile(const std::filesystem::path& path, QSize box, const DisplayCancelled& cancelled) {
   if (IsDocumentTileFile(path)) return DrawDocumentTile(path, box);
-  const DecodedPicture decoded = DecodeWithin(path, box);
+  const DecodedPicture decoded = DecodeWithin(path, box, cancelled);
   if (decoded.image.isNull()) return BlankTile(box);
   return ComposeTile(decoded.image, decoded.storedSize, box);
 }

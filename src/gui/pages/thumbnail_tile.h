@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+#include "gui/app/display_decoder.h"
+
 namespace tabulon {
 
 // Where a picture of the given pixel size is drawn in a tile. The box ratio is
@@ -29,15 +31,18 @@ QImage ComposeTile(const QImage& decoded, QSize storedSize, QSize box);
 struct DecodedPicture {
   QImage image;          // null when there is nothing to draw
   QSize storedSize;
-  bool damaged = false;  // opened, but its pixels could not be decoded
+  bool damaged = false;  // opened, but refused by the display budget or not decodable
 };
 
-// Opens the file through a descriptor and decodes it at the size it is drawn
-// in the box. A JPEG whose EXIF thumbnail is at least that large and has the
-// picture's proportions gives that thumbnail instead. Any thread.
-DecodedPicture DecodeWithin(const std::filesystem::path& path, QSize box);
+// Decodes the file at the size it is drawn in the box, within the display
+// budget; a picture refused by the budget, damaged or cancelled gives no image.
+// A JPEG whose EXIF thumbnail is at least as large as the drawn picture and has
+// its proportions gives that thumbnail instead. Any thread.
+DecodedPicture DecodeWithin(const std::filesystem::path& path, QSize box,
+                            const DisplayCancelled& cancelled = {});
 
-// The tile of a file: DecodeWithin the box, then ComposeTile. Any thread.
-QImage DrawTile(const std::filesystem::path& path, QSize box);
+// The tile of a file: DecodeWithin the box, then ComposeTile; the blank tile
+// when there is no image. Any thread.
+QImage DrawTile(const std::filesystem::path& path, QSize box, const DisplayCancelled& cancelled = {});
 
 }  // namespace tabulon

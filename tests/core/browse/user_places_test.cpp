@@ -2,9 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "support/temp_dir.h"
 
@@ -123,6 +133,41 @@ TEST(CollectUserPlaces, WithoutConfigTheDesktopDefaultsAndMissingFoldersAreLeftO
   env.mountBases = {(dir / "nothing").string()};
   std::vector<UserPlace> places = CollectUserPlaces(env);
   ASSERT_EQ(places.size(), 3u);
+  EXPECT_EQ(places[1].path, home + "/Desktop");
+  EXPECT_EQ(places[2].path, "/");
+}
+#endif
+
+#ifndef _WIN32
+// A FIFO where a settings file is expected is refused without waiting for a
+// writer: the window would never appear otherwise.
+TEST(CollectUserPlaces, FifosInPlaceOfTheConfigFilesAreSkipped) {
+  test::TempDir dir;
+  const std::string home = (dir / "home").string();
+  fs::create_directories(home + "/.config/gtk-3.0");
+  fs::create_directories(home + "/Desktop");
+  const std::vector<std::string> fifos = {home + "/.config/user-dirs.dirs",
+                                          home + "/.config/gtk-3.0/bookmarks",
+                                          home + "/.gtk-bookmarks"};
+  for (const std::string& fifo : fifos) ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  PlaceEnvironment env;
+  env.home = home;
+  env.configHome = home + "/.config";
+
+  auto collected = std::make_shared<std::promise<std::vector<UserPlace>>>();
+  std::future<std::vector<UserPlace>> result = collected->get_future();
+  std::thread([collected, env] { collected->set_value(CollectUserPlaces(env)); }).detach();
+  const bool finished = result.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  // A reader stuck in open() is let go by a writer, FIFO after FIFO, so that
+  // the thread ends before the folder goes.
+  for (int round = 0; !finished && round < 100; ++round) {
+    for (const std::string& fifo : fifos) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+    if (result.wait_for(std::chrono::milliseconds(100)) == std::future_status::ready) break;
+  }
+  ASSERT_TRUE(finished) << "blocked opening a FIFO";
+  const std::vector<UserPlace> places = result.get();
+  ASSERT_EQ(places.size(), 3u);
+  EXPECT_EQ(places[0].path, home);
   EXPECT_EQ(places[1].path, home + "/Desktop");
   EXPECT_EQ(places[2].path, "/");
 }

@@ -37,6 +37,38 @@ std::set<std::string> Entries(const std::filesystem::path& dir) {
   return names;
 }
 
+// Rows nobody changed go back byte for byte, even bytes that are not GB18030
+// (0x80 alone once came back as A2 E3, FF as 84 31 A4 37); a changed field is
+// written from its text.
+TEST(CustomerFileTest, UnchangedFieldsKeepTheirBytes) {
+  const std::string stored = std::string("\x80 Studio\r\n\xFF\r\n") + kZhangSan + "\r\r\n12.5\r\nodd";
+  std::vector<CustomerRecord> records = ParseCustomerList(stored);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(FormatCustomerList(records), std::string("\x80 Studio\r\n\xFF\r\n") + kZhangSan +
+                                             "\r\n12.5\r\nodd\r\n\r\n");
+  records[0].price = "9.00";
+  records[0].priceBytes.reset();
+  records[1].name = "李四";
+  records[1].nameBytes.reset();
+  EXPECT_EQ(FormatCustomerList(records),
+            std::string("\x80 Studio\r\n9.00\r\n") + Utf8ToGb18030("李四") + "\r\n12.5\r\nodd\r\n\r\n");
+}
+
+TEST(CustomerFileTest, TypedNamesKeepNoControlCharacters) {
+  const struct {
+    std::string typed, stored;
+  } cases[] = {
+      {"Studio\x1B[31m", "Studio [31m"}, {"A\aB", "A B"},  {"tab\there", "tab here"},
+      {"line\r\nbreak", "line  break"}, {"del\x7F", "del "}, {"张三 Foto", "张三 Foto"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(CustomerNameText(c.typed), c.stored);
+    const std::string file = FormatCustomerList({{CustomerNameText(c.typed), "1.00"}});
+    EXPECT_TRUE(CheckCustomerListBytes(file)) << "the file passes its own export check";
+  }
+}
+
 TEST(CustomerFileTest, LineRule) {
   const struct {
     const char* name;

@@ -193,6 +193,10 @@ std::vector<Row> GeneralRows() {
   rows.push_back({"big_text.png", MakePng({.phys = true, .xPpm = 5906, .yPpm = 5906,
                                            .textBytes = 200000}),
                   true, 40, 30, 5906 * 0.0254, 5906 * 0.0254});
+  // An image editor's XMP history: more text than the read budget, skipped unread.
+  rows.push_back({"xmp_history.png", MakePng({.phys = true, .xPpm = 5906, .yPpm = 5906,
+                                              .textBytes = 5u << 20}),
+                  true, 40, 30, 5906 * 0.0254, 5906 * 0.0254});
   rows.push_back({"bmp_0_0.bmp", MakeBmp({}), true, 40, 30, 96, 96});
   rows.push_back({"bmp_0_11811.bmp", MakeBmp({.xPpm = 0, .yPpm = 11811}), true, 40, 30, 96, 96});
   rows.push_back({"bmp_11811.bmp", MakeBmp({.xPpm = 11811, .yPpm = 11811}), true, 40, 30,

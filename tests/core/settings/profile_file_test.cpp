@@ -8,6 +8,7 @@
 #else
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -195,6 +196,42 @@ TEST(ProfileFileTest, LineBreaksInAValueAreWrittenAsBlanks) {
   EXPECT_EQ(ReadBytes(path),
             Utf8ToGb18030("[Setting]\r\nPrintTile=Title  [Setting]  dw=英寸(inch) x y\r\n"));
 }
+
+// A settings file larger than a settings file can be is unreadable: its keys
+// read as defaults without its gigabytes being read, and a write fails and
+// keeps it (a sparse file stays sparse, a real one keeps its bytes).
+#ifndef _WIN32
+// Processes, file modes and links as POSIX systems have them; the Windows tests follow.
+TEST(ProfileFileTest, OversizedFileIsUnreadableAndNeverWrittenBack) {
+  const struct {
+    const char* what;
+    std::uint64_t size;
+    bool readable;
+  } cases[] = {
+      {"at the cap", ProfileFile::kMaxFileBytes, true},
+      {"one byte more", ProfileFile::kMaxFileBytes + 1, false},
+      {"sparse 3 GB", 3ull << 30, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const auto path = dir / "Config.dat";
+    const std::string head = "[Setting]\r\nblMoney=7\r\n";
+    WriteBytes(path, head);
+    std::filesystem::resize_file(path, c.size);  // the rest: NUL bytes, a hole
+    ProfileFile f(path);
+    EXPECT_EQ(f.GetInt("Setting", "blMoney", 90), c.readable ? 7 : 90);
+    const Status s = f.WriteString("Setting", "blNum", "45");
+    EXPECT_EQ(static_cast<bool>(s), c.readable) << s.message;
+    if (c.readable) continue;
+    EXPECT_NE(s.message.find("Config.dat"), std::string::npos) << s.message;
+    EXPECT_EQ(std::filesystem::file_size(path), c.size);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_LT(static_cast<std::uint64_t>(st.st_blocks) * 512, 1u << 20) << "still sparse";
+  }
+}
+#endif
 
 // An existing file that cannot be read is not replaced by one of the few keys
 // written (as a user whom the file's mode stops; root reads anything).

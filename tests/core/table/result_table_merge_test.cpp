@@ -14,7 +14,8 @@ namespace tabulon {
 namespace {
 
 // Row by row: every later row of equal size (either orientation, and equal folder
-// path with the folder option) is folded into row h and deleted.
+// path with the folder option) is folded into row h and deleted, until one would
+// take row h past INT_MAX pieces: that row stays and holds the later ones.
 void ReferenceMerge(std::vector<ResultRow>& rows, bool sameFolder, int areaDecimals, int amountDecimals) {
   for (std::size_t h = 0; h < rows.size(); ++h) {
     const std::string wh = rows[h][kColWidth], hh = rows[h][kColHeight], ph = rows[h][kColFolderPath];
@@ -28,8 +29,8 @@ void ReferenceMerge(std::vector<ResultRow>& rows, bool sameFolder, int areaDecim
         continue;
       }
       const int pieces = std::max(1, ParseInt(r[kColQuantity]));
-      const long long q = std::min<long long>(
-          static_cast<long long>(ParseInt(rows[h][kColQuantity])) + pieces, INT_MAX);
+      const long long q = static_cast<long long>(ParseInt(rows[h][kColQuantity])) + pieces;
+      if (q > INT_MAX) break;
       rows[h][kColQuantity] = std::to_string(q);
       const double area = static_cast<double>(q) * (ParseNumber(r[kColArea]) / pieces);
       rows[h][kColArea] = FormatFixed(area, areaDecimals);

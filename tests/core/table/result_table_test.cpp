@@ -282,9 +282,10 @@ const WorkedCase kWorkedCases[] = {
        t.CommitCellEdit(0, kColAmount, "inf");
      },
      2, {{0, kColAmount, "inf"}}, {"2", "0.1936", "4.84"}},
-    // Whole numbers saturate at the limit of int, never wrap (99999999999 once
-    // merged to 1215752193, and 4294967296 plus one row to 1).
-    {"huge quantities merge to the limit of int",
+    // Whole numbers never wrap (99999999999 once merged to 1215752193, and
+    // 4294967296 plus one row to 1), nor are they cut at the limit of int (the
+    // amount went with them): a row that would pass it stays a row of its own.
+    {"huge quantities are neither wrapped nor cut by a merge",
      [](ResultTable& t) {
        AddPhoto(t, "1.jpg");
        AddPhoto(t, "2.jpg");
@@ -294,7 +295,18 @@ const WorkedCase kWorkedCases[] = {
        t.SetCell(2, kColQuantity, "4294967296");
        t.FinishBatch(MergeMode::SameSize);
      },
-     2, {{0, kColQuantity, "2147483647"}, {1, kColQuantity, "2147483647"}}, {}},
+     4, {{0, kColQuantity, "99999999999"}, {1, kColQuantity, "1"}, {2, kColQuantity, "4294967296"},
+         {3, kColQuantity, "1"}}, {}},
+    {"merging past the limit of int starts a new row and keeps every amount",
+     [](ResultTable& t) {
+       for (const char* name : {"1.jpg", "2.jpg", "3.jpg"}) AddPhoto(t, name);
+       t.CommitCellEdit(0, kColQuantity, "2000000000");
+       t.CommitCellEdit(1, kColQuantity, "200000000");
+       t.CommitCellEdit(2, kColQuantity, "5");
+       t.FinishBatch(MergeMode::SameSize);
+     },
+     2, {{0, kColQuantity, "2000000000"}, {0, kColAmount, "9677400000.00"},
+         {1, kColQuantity, "200000005"}, {1, kColAmount, "967800024.19"}}, {}},
     {"decimals out of range are clamped",
      [](ResultTable& t) {
        t.SetAreaDecimals(9);
@@ -328,6 +340,34 @@ const WorkedCase kWorkedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(ResultTable, WorkedValues, ::testing::ValuesIn(kWorkedCases));
+
+// A typed quantity the table cannot hold is refused and the cell keeps its
+// text; anything up to the limit, and anything that counts as no pieces, is taken.
+TEST(ResultTableEdits, QuantityAboveTheLimitIsRefused) {
+  const struct {
+    const char* typed;
+    EditEffect effect;
+  } cases[] = {
+      {"2147483647", EditEffect::RowAndTotals}, {"2147483648", EditEffect::Refused},
+      {"42000000000", EditEffect::Refused},     {"1e10", EditEffect::Refused},
+      {"  3000000000 pieces", EditEffect::Refused}, {"inf", EditEffect::Refused},
+      {"12", EditEffect::RowAndTotals},         {"-99999999999", EditEffect::RowAndTotals},
+      {"nan", EditEffect::RowAndTotals},        {"many", EditEffect::RowAndTotals},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ResultTable t;
+    AddPhoto(t);
+    t.CommitCellEdit(0, kColQuantity, "7");
+    EXPECT_EQ(t.CommitCellEdit(0, kColQuantity, c.typed), c.effect);
+    EXPECT_EQ(t.cell(0, kColQuantity), c.effect == EditEffect::Refused ? "7" : c.typed);
+    EXPECT_EQ(QuantityFits(c.typed), c.effect != EditEffect::Refused);
+  }
+  // Other columns take any number.
+  ResultTable t;
+  AddPhoto(t);
+  EXPECT_EQ(t.CommitCellEdit(0, kColUnitPrice, "42000000000"), EditEffect::RowAndTotals);
+}
 
 TEST(ResultTableColors, WarningIsStrictAndFollowsRows) {
   ResultTable t;

@@ -10,9 +10,14 @@
 #include <unistd.h>
 #endif
 
+#include <chrono>
+#include <ctime>
 #include <functional>
+#include <future>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "support/temp_dir.h"
 #ifndef _WIN32
@@ -226,6 +231,99 @@ TEST(AtomicFileTest, FifoIsWrittenNotReplaced) {
     EXPECT_TRUE(fs::is_symlink(dir / "link"));
     EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"fifo", "link"}));
   }
+}
+#endif
+
+// A FIFO without a reader is refused at once, with a message naming it: the
+// window must never hang in open(). tabulon-cli waits for the reader instead.
+#ifndef _WIN32
+// Links, devices, FIFOs, file modes and killed writers: POSIX matters.
+TEST(AtomicFileTest, FifoWithoutReaderIsRefusedUnlessToldToWait) {
+  TempDir dir;
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(directTargetOpen(), DirectTargetOpen::NoWait);
+  auto written = std::make_shared<std::promise<Status>>();
+  std::future<Status> result = written->get_future();
+  std::thread([written, fifo] { written->set_value(WriteFileAtomically(fifo, "nobody reads")); }).detach();
+  const bool finished = result.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  if (!finished) {
+    // Let the stuck writer go before the folder does.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+    result.wait();
+    ::close(reader);
+  }
+  ASSERT_TRUE(finished) << "blocked opening a FIFO without a reader";
+  const Status status = result.get();
+  EXPECT_FALSE(status);
+  EXPECT_NE(status.message.find(fifo.string()), std::string::npos) << status.message;
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+
+  // Told to wait, the writer meets a reader that comes later.
+  SetDirectTargetOpen(DirectTargetOpen::Wait);
+  std::thread writer([&] { EXPECT_TRUE(WriteFileAtomically(fifo, "for the late reader")); });
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_CLOEXEC);  // meets the writer
+  std::string got;
+  char buffer[64];
+  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+  ::close(reader);
+  writer.join();
+  SetDirectTargetOpen(DirectTargetOpen::NoWait);
+  EXPECT_EQ(got, "for the late reader");
+}
+#endif
+
+// Staging files a killed writer left behind (named, not yet renamed) go when
+// the folder is next written: only ours, only stale ones, only this user's.
+#ifndef _WIN32
+// Links, devices, FIFOs, file modes and killed writers: POSIX matters.
+TEST(AtomicFileTest, StaleTemporariesOfOursGoWhenTheFolderIsNextWritten) {
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms(0777));
+  const auto aged = [](const fs::path& p, int seconds) {
+    const timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << p;
+  };
+  const struct {
+    const char* name;
+    int ageSeconds;
+    bool removed;
+  } cases[] = {
+      {".tbAbCdEf12", 120, true},    // a linkat name
+      {".tbXy1234", 120, true},      // a mkostemp name
+      {".tbFresh123", 5, false},     // a writer may still be renaming it
+      {".tbToolongname", 120, false},
+      {".tbshort", 120, false},
+      {".tb-bad-123", 120, false},
+      {"notes.tbAbCdEf12", 120, false},
+      {"Config.dat", 120, false},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(dir / c.name, std::string(1000, 'x'));
+    aged(dir / c.name, c.ageSeconds);
+  }
+  fs::create_directory(dir / ".tbFolder12");
+  aged(dir / ".tbFolder12", 120);
+  fs::create_symlink("Config.dat", dir / ".tbLinkLnk1");
+  aged(dir / ".tbLinkLnk1", 120);
+  ASSERT_TRUE(WriteFileAtomically(dir / "CustomInfo.dat", "new"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(!fs::exists(fs::symlink_status(dir / c.name)), c.removed);
+  }
+  EXPECT_TRUE(fs::is_directory(dir / ".tbFolder12"));
+  EXPECT_TRUE(fs::is_symlink(dir / ".tbLinkLnk1"));
+
+  // Another user's staging file stays, whoever may delete it in this folder.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  WriteBytes(dir / ".tbRootsOwn", "root's");
+  aged(dir / ".tbRootsOwn", 120);
+  WriteBytes(dir / ".tbNobodys1", "nobody's");
+  ASSERT_EQ(::chown((dir / ".tbNobodys1").c_str(), test::kNobody, test::kNobody), 0);
+  aged(dir / ".tbNobodys1", 120);
+  EXPECT_EQ(test::RunUnprivileged([&] { return WriteFileAtomically(dir / "Other.dat", "x") ? 0 : 1; }), 0);
+  EXPECT_TRUE(fs::exists(dir / ".tbRootsOwn"));
+  EXPECT_FALSE(fs::exists(dir / ".tbNobodys1"));
 }
 #endif
 
