@@ -7,6 +7,10 @@ target_compile_options(tabulon_common INTERFACE
 target_include_directories(tabulon_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(tabulon_common INTERFACE
   TABULON_VERSION="${PROJECT_VERSION}")
+if(WIN32)
+  # Every generic Windows call is its UTF-16 form; paths never pass an ANSI one.
+  target_compile_definitions(tabulon_common INTERFACE UNICODE _UNICODE)
+endif()
 
 if(TABULON_SANITIZE)
   set(_tabulon_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
