@@ -8,6 +8,7 @@
 #include "cli/output_text.h"
 #include "core/measure/measure_picture.h"
 #include "core/text/number_text.h"
+#include "core/text/path_text.h"
 
 namespace tabulon::cli {
 namespace {
@@ -122,7 +123,7 @@ int RunMeasureCommand(const std::vector<std::string>& args) {
 
   bool allOk = true;
   for (const std::string& path : files) {
-    const MeasureResult result = MeasurePicture(path);
+    const MeasureResult result = MeasurePicture(PathFromText(path));
     allOk = allOk && result.ok;
     std::string line = format == Format::Json ? JsonLine(path, result) : TsvLine(path, result);
     std::fwrite(line.data(), 1, line.size(), stdout);

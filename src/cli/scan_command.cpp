@@ -19,6 +19,7 @@
 #include "core/table/result_table.h"
 #include "core/text/atomic_file.h"
 #include "core/text/number_text.h"
+#include "core/text/path_text.h"
 
 namespace tabulon::cli {
 namespace {
@@ -265,8 +266,9 @@ int RunScanCommand(const std::vector<std::string>& args) {
       return std::fflush(stdout) == 0 ? done : kExitSomeFailed;
     }
     ExcelExportReport report;
-    Status written = o.format == Format::Text ? ExportText(exported, o.output)
-                                               : ExportExcel(exported, o.output, report);
+    const std::filesystem::path output = PathFromText(o.output);
+    Status written = o.format == Format::Text ? ExportText(exported, output)
+                                               : ExportExcel(exported, output, report);
     if (!written) {
       std::fprintf(stderr, "tabulon-cli scan: %s\n", EscapeTsvField(written.message).c_str());
       return kExitSomeFailed;
@@ -283,7 +285,7 @@ int RunScanCommand(const std::vector<std::string>& args) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? done : kExitSomeFailed;
   }
-  Status written = WriteFileAtomically(o.output, text);
+  Status written = WriteFileAtomically(PathFromText(o.output), text);
   if (!written) {
     std::fprintf(stderr, "tabulon-cli scan: %s\n", EscapeTsvField(written.message).c_str());
     return kExitSomeFailed;
