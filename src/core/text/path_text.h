@@ -22,7 +22,9 @@ char PathSeparator();
 bool IsPathSeparator(char c);
 
 // Length of the root at the start of path that trailing separators never shorten:
-// "/" elsewhere; "C:\\", "C:" or "\\" on Windows; 0 for a relative path.
+// "/" elsewhere; "C:\\", "C:", "\\\\?\\C:\\" or "\\" on Windows (a share's
+// trailing separators go: "\\\\server\\share\\" is "\\\\server\\share");
+// 0 for a relative path.
 std::size_t PathRootLength(std::string_view path);
 
 }  // namespace tabulon
