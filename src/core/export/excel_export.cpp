@@ -163,6 +163,7 @@ Status ExportExcel(const ExportTable& table, const std::filesystem::path& path,
   // target, renamed over it only when the whole workbook is written.
   PendingFile temp(path);
   if (!temp.status()) return temp.status();
+  WorkbookFile file(temp);
 
   std::string reason;
   std::size_t cutCells = 0;
@@ -177,8 +178,7 @@ Status ExportExcel(const ExportTable& table, const std::filesystem::path& path,
       options.constant_memory = LXW_TRUE;
       std::string tempFolder = WorkbookTempFolder();
       if (!tempFolder.empty()) options.tmpdir = tempFolder.data();
-      const std::string fileName = WorkbookFileName(temp.path());
-      lxw_workbook* workbook = workbook_new_opt(fileName.c_str(), &options);
+      lxw_workbook* workbook = workbook_new_opt(file.name().c_str(), &options);
       lxw_worksheet* sheet = workbook ? workbook_add_worksheet(workbook, nullptr) : nullptr;
       lxw_error error = workbook ? LXW_ERROR_CREATING_TMPFILE : LXW_ERROR_MEMORY_MALLOC_FAILED;
       if (sheet) error = FillSheet(workbook, sheet, table, columnCount, cutCells);
@@ -202,6 +202,7 @@ Status ExportExcel(const ExportTable& table, const std::filesystem::path& path,
     }
   }
   if (reason.empty()) {
+    if (Status moved = file.Finish(temp); !moved) return Failure(path, moved.message);
     Status committed = temp.Commit();
     if (committed) report.cutCells = cutCells;
     return committed;

@@ -2,8 +2,12 @@
 
 namespace tabulon {
 
-// The library opens paths as the bytes they are.
-std::string WorkbookFileName(const std::string& path) { return path; }
+// The library opens paths as the bytes they are: it writes the staging file.
+WorkbookFile::WorkbookFile(const PendingFile& stage) : name_(stage.path()) {}
+
+WorkbookFile::~WorkbookFile() = default;
+
+Status WorkbookFile::Finish(const PendingFile&) { return Status::Ok(); }
 
 std::string WorkbookTempFolder() { return {}; }
 

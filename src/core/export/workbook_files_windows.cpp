@@ -1,4 +1,9 @@
+#include <io.h>
 #include <windows.h>
+
+#include <atomic>
+#include <cerrno>
+#include <string>
 
 #include "core/export/workbook_files.h"
 #include "core/text/system_path_windows.h"
@@ -37,26 +42,74 @@ std::string AnsiText(const std::wstring& text) {
   return lost ? std::string() : out;
 }
 
-}  // namespace
-
-std::string WorkbookFileName(const std::string& path) {
-  const std::wstring wide = WideFromUtf8(path);
-  if (wide.size() < MAX_PATH) return path;
-  const std::wstring shorter = ShortPath(wide);
-  return !shorter.empty() && shorter.size() < MAX_PATH ? Utf8FromWide(shorter) : path;
+// The narrow name that opens path, in full or in its short form; empty when
+// there is none.
+std::string NarrowName(const std::wstring& path) {
+  if (path.size() < MAX_PATH) {
+    if (std::string ansi = AnsiText(path); !ansi.empty()) return ansi;
+  }
+  const std::wstring shorter = ShortPath(path);
+  return shorter.size() < MAX_PATH ? AnsiText(shorter) : std::string();
 }
 
-std::string WorkbookTempFolder() {
+std::wstring TempFolder() {
   wchar_t buffer[MAX_PATH + 1] = {};
   const DWORD length = ::GetTempPathW(MAX_PATH + 1, buffer);
   if (length == 0 || length > MAX_PATH) return {};
   std::wstring folder(buffer, length);
   while (folder.size() > 3 && folder.back() == L'\\') folder.pop_back();
+  return folder;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const std::size_t left = data.size() - done;
+    const unsigned chunk = left > (1u << 30) ? (1u << 30) : static_cast<unsigned>(left);
+    const int n = ::_write(fd, data.data() + done, chunk);
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+WorkbookFile::WorkbookFile(const PendingFile& stage) {
+  name_ = NarrowName(WideFromUtf8(stage.path()));
+  if (!name_.empty()) return;
+  // A file of an ASCII name in a temporary folder the library can open.
+  static std::atomic<unsigned> counter{0};
+  const std::string folder = WorkbookTempFolder();
+  if (folder.empty()) return;
+  name_ = folder + "\\tabulon-" + std::to_string(::GetCurrentProcessId()) + "-" +
+          std::to_string(counter.fetch_add(1)) + ".xlsx";
+  // The folder's narrow name read back as the library will read it.
+  const int size = ::MultiByteToWideChar(CP_ACP, 0, name_.data(), static_cast<int>(name_.size()),
+                                         nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, name_.data(), static_cast<int>(name_.size()), wide.data(),
+                        size);
+  separate_ = Utf8FromWide(wide);
+}
+
+WorkbookFile::~WorkbookFile() {
+  if (!separate_.empty()) ::DeleteFileW(SystemPathFromText(separate_).c_str());
+}
+
+Status WorkbookFile::Finish(const PendingFile& stage) {
+  if (separate_.empty()) return Status::Ok();
+  ReadResult written = ReadWholeFile(std::filesystem::path(WideFromUtf8(separate_)));
+  if (!written) return Status::Error(written.error().message);
+  if (::_lseeki64(stage.fd(), 0, SEEK_SET) < 0 || !WriteAll(stage.fd(), written.value()))
+    return Status::Error(ErrnoText(errno));
+  return Status::Ok();
+}
+
+std::string WorkbookTempFolder() {
   // A user name outside the code page (a Chinese name on a Western system) makes
   // the usual name unusable; the short one is ASCII.
-  std::string ansi = AnsiText(folder);
-  if (ansi.empty()) ansi = AnsiText(ShortPath(folder));
-  return ansi;
+  return NarrowName(TempFolder());
 }
 
 }  // namespace tabulon

@@ -15,6 +15,10 @@ std::string PathText(const std::filesystem::path& path);
 // A path from the core's text.
 std::filesystem::path PathFromText(std::string_view text);
 
+// The longest path text the system takes, in bytes: PATH_MAX elsewhere; on
+// Windows the extended form's 32767 UTF-16 units, each of up to 3 UTF-8 bytes.
+std::size_t MaxPathTextSize();
+
 // The platform's folder separator ('\\' on Windows, '/' elsewhere).
 char PathSeparator();
 

@@ -9,6 +9,8 @@ std::filesystem::path PathFromText(std::string_view text) {
   return std::filesystem::path(WideFromUtf8(text));
 }
 
+std::size_t MaxPathTextSize() { return 32767 * 3; }
+
 char PathSeparator() { return '\\'; }
 
 bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }

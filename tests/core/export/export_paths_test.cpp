@@ -1,5 +1,6 @@
 // The text and workbook exports into folders named outside the ANSI code pages of
 // Windows and deeper than its path limit.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "core/export/excel_export.h"
 #include "core/export/text_export.h"
+#include "core/scan/dir_reader.h"
 #include "core/text/path_text.h"
 #include "support/long_path.h"
 #include "support/temp_dir.h"
@@ -34,13 +36,24 @@ ExportTable Table() {
   };
 }
 
-// A whole zip file: its first local header and its end record.
-void ExpectWholeWorkbook(const std::string& bytes, std::size_t expectedSize) {
-  ASSERT_GE(bytes.size(), 22u);
-  EXPECT_EQ(bytes.substr(0, 4), std::string("PK\x03\x04", 4));
-  EXPECT_EQ(bytes.substr(bytes.size() - 22, 4), std::string("PK\x05\x06", 4));
-  // Only the time of writing differs from a reference, and it has a fixed width.
-  EXPECT_EQ(bytes.size(), expectedSize);
+// The number of parts in a whole zip file's end record (it has no comment).
+int ZipParts(const std::string& bytes) {
+  if (bytes.size() < 22 || bytes.substr(0, 4) != std::string("PK\x03\x04", 4)) return -1;
+  const std::string end = bytes.substr(bytes.size() - 22);
+  if (end.substr(0, 4) != std::string("PK\x05\x06", 4)) return -1;
+  return static_cast<unsigned char>(end[10]) | static_cast<unsigned char>(end[11]) << 8;
+}
+
+// The files in a folder, listed by the core's own reader (any length of path).
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  FolderReader reader;
+  EXPECT_TRUE(reader.Open(PathText(folder))) << reader.error();
+  std::string name;
+  EntryType type = EntryType::kUnknown;
+  while (reader.Next(name, type)) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 struct FolderCase {
@@ -53,14 +66,20 @@ TEST(ExportPathsTest, ExportsReachFoldersOutsideTheCodePageAndPastThePathLimit) 
   const ExportTable table = Table();
   const fs::path reference = dir / "reference.xlsx";
   ASSERT_TRUE(ExportExcel(table, reference));
-  const std::size_t workbookSize = ReadBytes(reference).size();
+  const int workbookParts = ZipParts(ReadBytes(reference));
+  ASSERT_GT(workbookParts, 3);
 
   const fs::path deep = test::MakeDeepFolder(dir / "深层", "客户资料二零二四年十二月照片", 300);
   ASSERT_FALSE(deep.empty());
+  // So deep that even its short (8.3) form on Windows is longer than 260
+  // characters: the workbook is written elsewhere and copied into place.
+  const fs::path deeper = test::MakeDeepFolder(dir / "更深", "客户资料二零二四年十二月照片", 700);
+  ASSERT_FALSE(deeper.empty());
   const std::vector<FolderCase> cases = {
       {"Chinese with a blank", dir / "导出 文件夹"},
       {"kana and an emoji", dir / "カナ😀"},
       {"deeper than 260 characters", deep},
+      {"deeper than 260 characters in short names", deeper},
   };
   for (const FolderCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -73,13 +92,13 @@ TEST(ExportPathsTest, ExportsReachFoldersOutsideTheCodePageAndPastThePathLimit) 
     const fs::path book = c.folder / PathFromText("清单 😀.xlsx");
     written = ExportExcel(table, book);
     ASSERT_TRUE(written) << written.message;
-    ExpectWholeWorkbook(ReadBytes(Reachable(book)), workbookSize);
+    EXPECT_EQ(ZipParts(ReadBytes(Reachable(book))), workbookParts);
     // Nothing is left beside the exports.
-    std::size_t files = 0;
-    for (const auto& entry : fs::directory_iterator(Reachable(c.folder))) files += entry.is_regular_file();
-    EXPECT_EQ(files, 2u);
+    const std::vector<std::string> expected = {"清单 😀.txt", "清单 😀.xlsx"};
+    EXPECT_EQ(FilesIn(c.folder), expected);
   }
   test::RemoveDeepTree(dir / "深层");
+  test::RemoveDeepTree(dir / "更深");
 }
 
 #ifdef _WIN32

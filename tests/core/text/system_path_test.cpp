@@ -1,6 +1,7 @@
 // The Windows version of Tabulon hands every path to the system through
 // SystemPath: long ones in the extended form, the others as they are.
 #include "core/text/system_path_windows.h"
+#include "core/text/wide_text_windows.h"
 
 #include <windows.h>
 
@@ -33,8 +34,11 @@ TEST(SystemPathTest, LongPathsTakeTheExtendedForm) {
       {"short relative path", L"a\\..\\b.jpg", L"a\\..\\b.jpg"},
       {"short share path", L"\\\\server\\orders\\a.jpg", L"\\\\server\\orders\\a.jpg"},
       {"long drive path", L"C:\\" + deep, L"\\\\?\\C:\\" + deep},
-      {"long path, forward slashes and dots", L"C:/x/./y/../" + name + L"/" + name,
-       L"\\\\?\\C:\\x\\" + name + L"\\" + name},
+      {"long path, forward slashes and dots", L"C:/x/./y/../" + name + L"/" + name + L"/a.jpg",
+       L"\\\\?\\C:\\x\\" + name + L"\\" + name + L"\\a.jpg"},
+      // Shorter than the limit once "." and ".." are resolved: the usual form.
+      {"long until normalised", L"C:/x/./y/../" + name + L"/" + name,
+       L"C:\\x\\" + name + L"\\" + name},
       {"long share path", L"\\\\server\\orders\\" + deep, L"\\\\?\\UNC\\server\\orders\\" + deep},
       {"long share path, forward slashes", L"//server/orders/" + name + L"/" + name,
        L"\\\\?\\UNC\\server\\orders\\" + name + L"\\" + name},
@@ -47,10 +51,12 @@ TEST(SystemPathTest, LongPathsTakeTheExtendedForm) {
   ASSERT_EQ(current[1], L':');  // the tests run from a drive folder
   for (const SystemPathCase& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_TRUE(SystemPath(c.path) == c.expected);
+    EXPECT_EQ(Utf8FromWide(SystemPath(c.path)), Utf8FromWide(c.expected));
   }
   // The UTF-8 text of the core reaches the same form.
-  EXPECT_TRUE(SystemPathFromText("C:\\\xE8\xAE\xA2\\a.jpg") == L"C:\\\u8ba2\\a.jpg");
+  std::string text = "C:";
+  for (int i = 0; i < 250; ++i) text += "\\\xE8\xAE\xA2";  // \订
+  EXPECT_EQ(Utf8FromWide(SystemPathFromText(text)), "\\\\?\\" + text);
 }
 
 }  // namespace
