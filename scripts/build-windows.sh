@@ -20,7 +20,8 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 jobs=$(nproc)
 
 # --- toolchain -------------------------------------------------------------------
-PACKAGES=(g++-mingw-w64-x86-64-posix wine64 libz-mingw-w64-dev dpkg-dev cmake ninja-build)
+PACKAGES=(g++-mingw-w64-x86-64-posix wine64 libz-mingw-w64-dev dpkg-dev cmake ninja-build
+          locales unzip)
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -32,6 +33,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# wine takes its ANSI code page from the locale it runs in, and needs that locale
+# on the host to read file names: zh_CN.UTF-8 gives code page 936, C.UTF-8 1252.
+if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
+  log "generating zh_CN.UTF-8"
+  if ! grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    echo 'zh_CN.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  fi
+  $SUDO locale-gen >/dev/null
 fi
 
 # --- library versions: the source packages of what the Linux build links ------------
@@ -50,8 +61,18 @@ for dev in "${DEV_PACKAGES[@]}"; do
   sources+=("$src")
 done
 
-# Bump when the way the libraries are built changes.
+# Bump when the way all the libraries are built changes.
 RECIPE=1
+# Bump one library's number when only its own recipe changes: that library alone
+# is built again (its stamp holds the number it was built with; none means 1).
+declare -A LIB_RECIPE=([libxlsxwriter]=2)
+lib_recipe() { echo "${LIB_RECIPE[$1]:-1}"; }
+is_built() {
+  local stamp=$cache/stamps/$1.built built
+  [ -e "$stamp" ] || return 1
+  built=$(cat "$stamp")
+  [ "${built:-1}" = "$(lib_recipe "$1")" ]
+}
 compiler_version=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
 zlib_version=$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)
 key_text="recipe=$RECIPE gcc=$compiler_version zlib=$zlib_version"
@@ -120,7 +141,7 @@ fetch_sources() {
   local need=()
   local src
   for src in "${sources[@]}"; do
-    [ -e "$cache/stamps/$src.built" ] && continue
+    is_built "$src" && continue
     [ -e "$cache/src/$src.unpacked" ] && continue
     need+=("$src=${SRC_VERSION[$src]}")
   done
@@ -245,8 +266,11 @@ build_libwebp() {
 }
 
 build_libxlsxwriter() {
+  # Its own temporary files, in the folder the workbook options name: the C
+  # run-time's tmpfile() makes them in the drive's root, which only an
+  # administrator may write to.
   cmake_lib libxlsxwriter "" -- -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF \
-    -DUSE_SYSTEM_MINIZIP=OFF -DUSE_STANDARD_TMPFILE=ON
+    -DUSE_SYSTEM_MINIZIP=OFF -DUSE_STANDARD_TMPFILE=OFF
   cmake_install libxlsxwriter --target install
   if [ ! -e "$prefix/lib/pkgconfig/xlsxwriter.pc" ]; then
     write_pc xlsxwriter "${SRC_VERSION[libxlsxwriter]}" "-lxlsxwriter" "zlib"
@@ -308,7 +332,7 @@ PC
 build_libs() {
   local src fn
   for src in "${sources[@]}"; do
-    [ -e "$cache/stamps/$src.built" ] && continue
+    is_built "$src" && continue
     case $src in
       libjpeg-turbo) fn=build_libjpeg_turbo ;;
       libpng1.6) fn=build_libpng ;;
@@ -321,7 +345,7 @@ build_libs() {
     esac
     log "building $src ${SRC_VERSION[$src]}"
     $fn
-    touch "$cache/stamps/$src.built"
+    lib_recipe "$src" >"$cache/stamps/$src.built"
   done
 }
 
@@ -357,8 +381,26 @@ if [ ! -e "$WINEPREFIX/system.reg" ]; then
 fi
 wineserver -p 60 >/dev/null 2>&1 || true  # one server for all the runs below
 
-log "running the tests under wine"
-(cd "$build" && ctest --output-on-failure --timeout 600 --parallel "$jobs")
+# Every test in a Western system locale (code page 1252, where Chinese names are
+# outside the ANSI code page), the tests of names and paths again in a Chinese one
+# (936).
+log "running the tests under wine, code page 1252"
+(cd "$build" && LC_ALL=C.UTF-8 ctest --output-on-failure --timeout 600 --parallel "$jobs")
+log "running the tests of names and paths under wine, code page 936"
+(cd "$build" && LC_ALL=zh_CN.UTF-8 ctest --output-on-failure --timeout 600 --parallel "$jobs" \
+   -R '^(core_text_tests|core_settings_tests|core_export_tests|core_measure_tests|core_scan_tests|cli_.*)$')
+
+# The exports of one deep Chinese-named tree, against the Linux program's.
+linux_cli=""
+for candidate in "$root/build-debug/bin/tabulon-cli" "$root/build/bin/tabulon-cli"; do
+  if [ -x "$candidate" ]; then linux_cli=$candidate; break; fi
+done
+if [ -n "$linux_cli" ]; then
+  TABULON_WINE=$wine "$root/scripts/compare-windows-exports.sh" "$linux_cli" \
+    "$build/bin/tabulon-cli.exe" zh_CN.UTF-8 C.UTF-8
+else
+  log "exports not compared with Linux's: no Linux tabulon-cli (scripts/test.sh builds one)"
+fi
 
 # ambrel end to end: the registry as "reg" shows it, before, after AddReg and after
 # DelReg; a second DelReg finds nothing.

@@ -9,6 +9,7 @@
 #include "cli/output_text.h"
 #include "core/measure/measure_picture.h"
 #include "core/text/number_text.h"
+#include "core/text/path_text.h"
 
 namespace tabulon::cli {
 namespace {
@@ -137,7 +138,7 @@ int RunMeasureCommand(const std::vector<std::string>& args) {
 
   bool allOk = true;
   for (const std::string& path : files) {
-    const MeasureResult result = MeasurePicture(path);
+    const MeasureResult result = MeasurePicture(PathFromText(path));
     allOk = allOk && result.ok;
     // A failure is one line; a vector file one line per page.
     const std::size_t lines = std::max<std::size_t>(1, result.pageCount());

@@ -308,8 +308,9 @@ int RunScanCommand(const std::vector<std::string>& args) {
       return std::fflush(stdout) == 0 ? done : kExitSomeFailed;
     }
     ExcelExportReport report;
-    Status written = o.format == Format::Text ? ExportText(exported, o.output)
-                                               : ExportExcel(exported, o.output, report);
+    const std::filesystem::path output = PathFromText(o.output);
+    Status written = o.format == Format::Text ? ExportText(exported, output)
+                                               : ExportExcel(exported, output, report);
     if (!written) {
       std::fprintf(stderr, "tabulon-cli scan: %s\n", EscapeTsvField(written.message).c_str());
       return kExitSomeFailed;
@@ -326,7 +327,7 @@ int RunScanCommand(const std::vector<std::string>& args) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? done : kExitSomeFailed;
   }
-  Status written = WriteFileAtomically(o.output, text);
+  Status written = WriteFileAtomically(PathFromText(o.output), text);
   if (!written) {
     std::fprintf(stderr, "tabulon-cli scan: %s\n", EscapeTsvField(written.message).c_str());
     return kExitSomeFailed;

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,8 +56,8 @@ class MeasureCommandTest : public testing::Test {
 #else
     png_ = (dir_ / "\xB2\xE2 \"q\"\\.png").string();  // GBK bytes, a quote, a backslash
 #endif
-    test::WriteBytes(png_, test::MakePng({.width = 1000, .height = 500, .phys = true,
-                                          .xPpm = 11811, .yPpm = 11811}));
+    test::WriteBytes(PathFromText(png_), test::MakePng({.width = 1000, .height = 500, .phys = true,
+                                                        .xPpm = 11811, .yPpm = 11811}));
     text_ = PathText(dir_ / "notes.txt");
     test::WriteBytes(text_, "not a picture");
     missing_ = PathText(dir_ / "missing.jpg");
@@ -87,6 +88,24 @@ TEST_F(MeasureCommandTest, TsvKeepsArgumentOrderAndReportsFailures) {
   r = RunProcess({TABULON_CLI_PATH, "measure", "--format", "tsv", jpeg_});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(Lines(r.out).size(), 1u);
+}
+
+// Pictures named in Chinese, in kana and with an emoji, inside a Chinese-named
+// folder: the names reach the system as typed.
+TEST_F(MeasureCommandTest, NamesOutsideTheCodePageAreMeasured) {
+  const std::filesystem::path folder = dir_ / "订单 王先生";
+  std::filesystem::create_directory(folder);
+  std::vector<std::string> args = {TABULON_CLI_PATH, "measure"};
+  for (const char* name : {"照片.png", "カナ.png", "😀.png"}) {
+    args.push_back(PathText(folder / PathFromText(name)));
+    test::WriteBytes(PathFromText(args.back()), test::MakePng({.width = 1000, .height = 500}));
+  }
+  auto r = RunProcess(args);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 3u) << r.out;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i].rfind(TsvText(args[i + 2]) + "\tok\t1000\t500\t", 0), 0u) << lines[i];
 }
 
 // The JSON lines are read back by an independent parser: Python recovers the

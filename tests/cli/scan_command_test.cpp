@@ -61,7 +61,7 @@ class ScanCommandTest : public testing::Test {
   test::ProcessResult Scan(std::vector<std::string> args) {
 #ifdef _WIN32
     // The program inherits this process's environment.
-    ::_putenv_s("TABULON_CONFIG_DIR", config_.c_str());
+    ::_wputenv_s(L"TABULON_CONFIG_DIR", PathFromText(config_).c_str());
     std::vector<std::string> argv = {TABULON_CLI_PATH, "scan"};
 #else
     std::vector<std::string> argv = {"/usr/bin/env", "TABULON_CONFIG_DIR=" + config_,
@@ -357,6 +357,52 @@ TEST_F(ScanCommandTest, PartialScanHasItsOwnStatusAndCounts) {
   // Without subfolders nothing is entered, so nothing is missed.
   EXPECT_EQ(Scan({"--format", "json", root_}).status, 0);
   EXPECT_NE(Scan({"--help"}).out.find("3 done, but"), std::string::npos);
+}
+
+// Every file the scan reads or writes may be named in Chinese, in kana or with an
+// emoji: the folder scanned, the pictures, the settings folder and the exports.
+TEST_F(ScanCommandTest, NamesOutsideTheCodePageEverywhere) {
+  const std::string sep(1, PathSeparator());
+  const std::string order = PathText(dir_ / "订单 王先生");
+  fs::create_directories(PathFromText(order + sep + "カナ😀"));
+  test::JpegLayout jpeg;
+  jpeg.width = jpeg.height = 16;
+  jpeg.xDensity = jpeg.yDensity = 300;
+  WriteBytes(PathFromText(order + sep + "照片.jpg"), test::MakeJpeg(jpeg));
+  WriteBytes(PathFromText(order + sep + "カナ😀" + sep + "写真😀.gif"), test::MakeGif(96, 96));
+  config_ = PathText(dir_ / "设置 😀");
+  fs::create_directory(PathFromText(config_));
+  WriteBytes(PathFromText(config_ + sep + "Config.dat"), "[Setting]\r\nmj=2\r\n");
+
+  auto r = Scan({"--subfolders", "--format", "json", order});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"照片.jpg\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"写真😀.gif\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"" + TsvText("订单 王先生" + sep + "カナ😀") + "\""), std::string::npos) << r.out;
+  // Config.dat was read from its Chinese-named folder: areas with 2 decimals.
+  EXPECT_NE(r.out.find("\"area\":\"0.00\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"skipped\":{\"folders\":0,\"linkLoops\":0,\"files\":0}}"),
+            std::string::npos)
+      << r.out;
+
+  const std::string exports = PathText(dir_ / "导出 文件夹");
+  fs::create_directory(PathFromText(exports));
+  const std::string txt = exports + sep + "清单 😀.txt";
+  r = Scan({"--subfolders", "--format", "txt", "--output", txt, order});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string text = test::ReadBytes(PathFromText(txt));
+  EXPECT_NE(text.find(Utf8ToGb18030("照片.jpg")), std::string::npos);
+  EXPECT_EQ(text, Scan({"--subfolders", "--format", "txt", order}).out);
+
+  const std::string xlsx = exports + sep + "清单 😀.xlsx";
+  r = Scan({"--subfolders", "--format", "xlsx", "--output", xlsx, order});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(test::ReadBytes(PathFromText(xlsx)).substr(0, 4), std::string("PK\x03\x04", 4));
+
+  // A failure names the file as it is called.
+  r = Scan({"--format", "txt", "--output", exports + sep + "没有" + sep + "清单.txt", order});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("没有" + TsvText(sep) + "清单.txt"), std::string::npos) << r.err;
 }
 
 }  // namespace

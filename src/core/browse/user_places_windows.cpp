@@ -8,6 +8,7 @@
 #include "core/browse/user_places.h"
 #include "core/settings/settings_place.h"
 #include "core/text/path_text.h"
+#include "core/text/system_path_windows.h"
 #include "core/text/wide_text_windows.h"
 
 namespace tabulon {
@@ -22,7 +23,7 @@ std::string KnownFolder(REFKNOWNFOLDERID id) {
 }
 
 bool IsFolder(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
+  const DWORD attributes = ::GetFileAttributesW(SystemPathFromText(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 

@@ -11,9 +11,11 @@
 
 #include "core/export/export_cells.h"
 #include "core/export/numeric_c_locale.h"
+#include "core/export/workbook_files.h"
 #include "core/table/result_columns.h"
 #include "core/text/atomic_file.h"
 #include "core/text/number_text.h"
+#include "core/text/path_text.h"
 
 namespace tabulon {
 
@@ -25,7 +27,7 @@ constexpr lxw_col_t kBoldColumns = 14;         // A1 to N1
 constexpr double kMaxColumnWidth = 255;
 
 Status Failure(const std::filesystem::path& path, const std::string& reason) {
-  std::string text = path.string();
+  std::string text = PathText(path);
   text += ": ";
   text += reason;
   return Status::Error(std::move(text));
@@ -161,6 +163,7 @@ Status ExportExcel(const ExportTable& table, const std::filesystem::path& path,
   // target, renamed over it only when the whole workbook is written.
   PendingFile temp(path);
   if (!temp.status()) return temp.status();
+  WorkbookFile file(temp);
 
   std::string reason;
   std::size_t cutCells = 0;
@@ -173,7 +176,9 @@ Status ExportExcel(const ExportTable& table, const std::filesystem::path& path,
       // large table needs little more memory than the table itself.
       lxw_workbook_options options{};
       options.constant_memory = LXW_TRUE;
-      lxw_workbook* workbook = workbook_new_opt(temp.path().c_str(), &options);
+      std::string tempFolder = WorkbookTempFolder();
+      if (!tempFolder.empty()) options.tmpdir = tempFolder.data();
+      lxw_workbook* workbook = workbook_new_opt(file.name().c_str(), &options);
       lxw_worksheet* sheet = workbook ? workbook_add_worksheet(workbook, nullptr) : nullptr;
       lxw_error error = workbook ? LXW_ERROR_CREATING_TMPFILE : LXW_ERROR_MEMORY_MALLOC_FAILED;
       if (sheet) error = FillSheet(workbook, sheet, table, columnCount, cutCells);
@@ -197,6 +202,7 @@ Status ExportExcel(const ExportTable& table, const std::filesystem::path& path,
     }
   }
   if (reason.empty()) {
+    if (Status moved = file.Finish(temp); !moved) return Failure(path, moved.message);
     Status committed = temp.Commit();
     if (committed) report.cutCells = cutCells;
     return committed;

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "core/scan/dir_reader.h"
+#include "core/text/system_path_windows.h"
 #include "core/text/wide_text_windows.h"
 
 namespace tabulon {
@@ -27,7 +28,7 @@ EntryType TypeOf(const WIN32_FIND_DATAW& data) {
 
 // Opens what path leads to (links followed) for reading its attributes only.
 HANDLE OpenForAttributes(const std::wstring& path) {
-  return ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+  return ::CreateFileW(SystemPath(path).c_str(), FILE_READ_ATTRIBUTES,
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
@@ -72,7 +73,7 @@ bool FolderReader::Open(const std::string& folder) {
   std::wstring pattern = wide;
   if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
   pattern += L'*';
-  state_->find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &state_->data,
+  state_->find = ::FindFirstFileExW(SystemPath(pattern).c_str(), FindExInfoBasic, &state_->data,
                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (state_->find == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
@@ -124,7 +125,7 @@ bool FollowPath(const std::string& path, EntryType& type, int& error) {
 }
 
 bool IsLinkPath(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
+  const DWORD attributes = ::GetFileAttributesW(SystemPathFromText(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 

@@ -14,6 +14,7 @@
 #include "core/scan/natural_order.h"
 #include "core/scan/scan_paths.h"
 #include "core/text/path_text.h"
+#include "core/text/system_path_windows.h"
 
 namespace tabulon {
 namespace {
@@ -37,7 +38,7 @@ ScanEntryKind KindOf(const std::string& folder, const std::string& name, EntryTy
 
 // The identity of the folder at path (links followed); false when it cannot be opened.
 bool FolderIdOf(const std::filesystem::path& path, ScanFolderId& id) {
-  HANDLE handle = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+  HANDLE handle = ::CreateFileW(SystemPath(path).c_str(), FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;

@@ -1,12 +1,12 @@
 #include "core/scan/folder_walker.h"
 
-#include <climits>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 
 #include "core/scan/scan_paths.h"
+#include "core/text/path_text.h"
 
 namespace tabulon {
 namespace {
@@ -34,7 +34,7 @@ struct FolderWalker::Node {
   void List() {
     // Paths as long as the system takes are the limit, as for every other
     // program that opens the files found here by path.
-    if (path.size() >= PATH_MAX) {
+    if (path.size() >= MaxPathTextSize()) {
       listing.error = ENAMETOOLONG;
     } else {
       listing = ScanFolderReader::Read(parent.get(), parent ? name : path, depth < kMaxOpenDepth);
@@ -240,7 +240,8 @@ void FolderWalker::WalkFolder(Node& node) {
     // Pipes, sockets, devices and dangling links are never opened.
     if (entry.kind != ScanEntryKind::RegularFile) continue;
     std::string path = JoinPath(node.path, entry.name);
-    std::shared_ptr<const ScanFolder> folder = path.size() < PATH_MAX ? listing.folder : nullptr;
+    std::shared_ptr<const ScanFolder> folder =
+        path.size() < MaxPathTextSize() ? listing.folder : nullptr;
     (*onFile_)(WalkedFile{label, node.path, entry.name, std::move(path), std::move(folder)});
   }
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/scan/thread_sleeps.h"
+#include "core/text/path_text.h"
 
 namespace tabulon {
 namespace {
@@ -24,7 +25,7 @@ constexpr int kSlowOfLastFour = 2;
 
 MeasureResult Measure(const WalkedFile& file, std::size_t firstRead) {
   if (file.folder) return MeasurePictureAt(file.folder->fd(), file.fileName, firstRead);
-  return MeasurePicture(file.path);
+  return MeasurePicture(PathFromText(file.path));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/scan/folder_walker.h"
 #include "core/scan/measure_pool.h"
+#include "core/text/path_text.h"
 
 namespace tabulon {
 namespace {
@@ -86,7 +87,7 @@ ScanResult ScanJob::RunOnOneThread(const PictureCallback& onPicture) {
   WalkResult walk = walker.Walk(
       [&](WalkedFile&& file) {
         MeasureResult measured = file.folder ? MeasurePictureAt(file.folder->fd(), file.fileName)
-                                             : MeasurePicture(file.path);
+                                             : MeasurePicture(PathFromText(file.path));
         Count(file, measured);
         if (measured.ok) Deliver(std::move(file), measured, onPicture);
       },

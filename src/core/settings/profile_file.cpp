@@ -4,6 +4,7 @@
 #include "core/text/atomic_file.h"
 #include "core/text/gb18030.h"
 #include "core/text/number_text.h"
+#include "core/text/path_text.h"
 
 namespace tabulon {
 namespace {
@@ -188,7 +189,7 @@ int ProfileFile::GetInt(std::string_view section, std::string_view key, int defa
 Status ProfileFile::Write(std::string_view section, const ProfileEntries& entries) {
   ProfileLock lock(path_, kLockWaitMilliseconds);
   if (lock.timedOut())
-    return Status::Error(path_.string() + ": 另一个程序正在使用此文件，无法保存设置");
+    return Status::Error(PathText(path_) + ": 另一个程序正在使用此文件，无法保存设置");
   // Only a missing file starts empty: one that cannot be read is not replaced by
   // a file of the few keys written here.
   ReadResult read = ReadWholeFile(path_, kMaxFileBytes);

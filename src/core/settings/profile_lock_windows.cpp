@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/settings/profile_lock.h"
+#include "core/text/system_path_windows.h"
 
 namespace tabulon {
 
@@ -33,7 +34,7 @@ struct ProfileLock::Held {
 };
 
 ProfileLock::ProfileLock(const std::filesystem::path& profile, int waitMilliseconds) {
-  HANDLE file = ::CreateFileW(LockPathFor(profile).c_str(), GENERIC_READ | GENERIC_WRITE,
+  HANDLE file = ::CreateFileW(SystemPath(LockPathFor(profile)).c_str(), GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/settings/settings_place.h"
+#include "core/text/system_path_windows.h"
 #include "core/text/wide_text_windows.h"
 
 namespace tabulon::settings_place {
@@ -25,7 +26,7 @@ std::filesystem::path EnvPath(const char* name) {
 bool FolderIsWritable(const std::filesystem::path& folder) {
   const std::wstring probe =
       (folder / (L".tabulon-write-test-" + std::to_wstring(::GetCurrentProcessId()))).wstring();
-  HANDLE file = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  HANDLE file = ::CreateFileW(SystemPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   ::CloseHandle(file);

@@ -15,6 +15,7 @@
 #include "core/text/atomic_file.h"
 #include "core/text/gb18030.h"
 #include "core/text/regular_file.h"
+#include "core/text/system_path_windows.h"
 #include "core/text/wide_text_windows.h"
 
 namespace tabulon {
@@ -68,7 +69,7 @@ int CreateStaging(const std::filesystem::path& folder, std::filesystem::path& na
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = folder / ShortTempName();
     // Writers handed path() open the file a second time.
-    HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+    HANDLE file = ::CreateFileW(SystemPath(name).c_str(), GENERIC_READ | GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL | flags, nullptr);
@@ -80,7 +81,7 @@ int CreateStaging(const std::filesystem::path& folder, std::filesystem::path& na
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY | _O_RDWR);
     if (fd < 0) {
       ::CloseHandle(file);
-      ::DeleteFileW(name.c_str());
+      ::DeleteFileW(SystemPath(name).c_str());
       errno = EMFILE;
     }
     return fd;
@@ -93,7 +94,7 @@ int CreateStaging(const std::filesystem::path& folder, std::filesystem::path& na
 
 PendingFile::PendingFile(const std::filesystem::path& target, AtomicWriteOptions options)
     : target_(target), options_(options), final_(target) {
-  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  const DWORD attributes = ::GetFileAttributesW(SystemPath(target).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD code = ::GetLastError();
     if (code != ERROR_FILE_NOT_FOUND) {
@@ -112,7 +113,7 @@ PendingFile::PendingFile(const std::filesystem::path& target, AtomicWriteOptions
   if (error != EACCES) return;
   // The folder refuses new files, but the file itself may be writable: stage in
   // the temporary folder and copy over the target on Commit.
-  HANDLE dest = ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+  HANDLE dest = ::CreateFileW(SystemPath(target).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (dest == INVALID_HANDLE_VALUE) {
     status_ = Fail(ErrnoFromWindowsError(::GetLastError()));
@@ -148,7 +149,7 @@ int PendingFile::Stage(const std::filesystem::path& folder) {
 PendingFile::~PendingFile() {
   if (stageFd_ >= 0) ::_close(stageFd_);
   if (destFd_ >= 0) ::_close(destFd_);
-  if (!committed_ && !stageName_.empty()) ::DeleteFileW(WideFromUtf8(stageName_).c_str());
+  if (!committed_ && !stageName_.empty()) ::DeleteFileW(SystemPathFromText(stageName_).c_str());
 }
 
 Status PendingFile::Fail(int error) const {
@@ -162,14 +163,15 @@ Status PendingFile::CommitByRename() {
   // Closed first: a file cannot be moved while it is open without delete sharing.
   ::_close(stageFd_);
   stageFd_ = -1;
-  const std::wstring staged = WideFromUtf8(stageName_);
+  const std::wstring staged = SystemPathFromText(stageName_);
+  const std::wstring target = SystemPath(final_);
   bool moved = false;
   if (targetExists_) {
-    moved = ::ReplaceFileW(final_.c_str(), staged.c_str(), nullptr,
+    moved = ::ReplaceFileW(target.c_str(), staged.c_str(), nullptr,
                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
   }
   if (!moved &&
-      !::MoveFileExW(staged.c_str(), final_.c_str(),
+      !::MoveFileExW(staged.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING |
                          (options_.durable ? MOVEFILE_WRITE_THROUGH : 0))) {
     const int error = ErrnoFromWindowsError(::GetLastError());

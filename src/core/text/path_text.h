@@ -15,6 +15,10 @@ std::string PathText(const std::filesystem::path& path);
 // A path from the core's text.
 std::filesystem::path PathFromText(std::string_view text);
 
+// The longest path text the system takes, in bytes: PATH_MAX elsewhere; on
+// Windows the extended form's 32767 UTF-16 units, each of up to 3 UTF-8 bytes.
+std::size_t MaxPathTextSize();
+
 // The platform's folder separator ('\\' on Windows, '/' elsewhere).
 char PathSeparator();
 
@@ -22,7 +26,9 @@ char PathSeparator();
 bool IsPathSeparator(char c);
 
 // Length of the root at the start of path that trailing separators never shorten:
-// "/" elsewhere; "C:\\", "C:" or "\\" on Windows; 0 for a relative path.
+// "/" elsewhere; "C:\\", "C:", "\\\\?\\C:\\" or "\\" on Windows (a share's
+// trailing separators go: "\\\\server\\share\\" is "\\\\server\\share");
+// 0 for a relative path.
 std::size_t PathRootLength(std::string_view path);
 
 }  // namespace tabulon

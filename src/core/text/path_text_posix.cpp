@@ -1,5 +1,7 @@
 #include "core/text/path_text.h"
 
+#include <climits>
+
 namespace tabulon {
 
 std::string PathText(const std::filesystem::path& path) { return path.native(); }
@@ -7,6 +9,8 @@ std::string PathText(const std::filesystem::path& path) { return path.native(); 
 std::filesystem::path PathFromText(std::string_view text) {
   return std::filesystem::path(std::string(text));
 }
+
+std::size_t MaxPathTextSize() { return PATH_MAX; }
 
 char PathSeparator() { return '/'; }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "core/text/regular_file.h"
+#include "core/text/system_path_windows.h"
 #include "core/text/wide_text_windows.h"
 
 namespace tabulon {
@@ -23,13 +24,14 @@ bool RegularFile::Open(const std::filesystem::path& path) {
   }
   // A folder does not open without backup semantics; pipes and devices open but
   // are not disk files.
-  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ,
+  const std::wstring name = SystemPath(path);
+  HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
     // A folder refuses a plain open with "access denied".
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
     notRegular_ = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     error_ = notRegular_ ? EISDIR : ErrnoFromWindowsError(code);
     if (error_ == ENOENT && PathPassesAFile(path.native())) error_ = ENOTDIR;

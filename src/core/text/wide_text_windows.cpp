@@ -1,4 +1,5 @@
 #include "core/text/wide_text_windows.h"
+#include "core/text/system_path_windows.h"
 
 #include <windows.h>
 
@@ -52,6 +53,9 @@ int ErrnoFromWindowsError(unsigned long code) {
       return ENOSPC;
     case ERROR_FILENAME_EXCED_RANGE:
       return ENAMETOOLONG;
+    // Symbolic links that lead into each other.
+    case ERROR_CANT_RESOLVE_FILENAME:
+      return ELOOP;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
       return ENOMEM;
@@ -67,7 +71,7 @@ bool PathPassesAFile(const std::wstring& text) {
   std::filesystem::path path(text);
   while (path.has_relative_path()) {
     path = path.parent_path();
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    const DWORD attributes = ::GetFileAttributesW(SystemPath(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
   }
   return false;

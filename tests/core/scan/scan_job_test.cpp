@@ -18,6 +18,8 @@
 
 #include "core/scan/scan_paths.h"
 #include "core/text/path_text.h"
+#include "support/folder_link.h"
+#include "support/long_path.h"
 #include "support/picture_writer.h"
 #include "support/temp_dir.h"
 #ifndef _WIN32
@@ -482,6 +484,104 @@ TEST(ScanJobTest, VanishingFolderMakesAPartialScan) {
   EXPECT_EQ(rows, 10u);
   EXPECT_FALSE(result.cancelled);
 }
+
+// Folders and files named in Chinese, in kana and with an emoji: no ANSI code
+// page of Windows holds them all.
+TEST(ScanJobTest, NamesOutsideTheCodePageAreScannedAndMeasured) {
+  TempDir dir;
+  const std::string sep(1, PathSeparator());
+  const std::string root = PathText(dir / "订单 王先生");
+  const std::string sub = root + sep + "カナ😀";
+  fs::create_directories(PathFromText(sub));
+  WriteBytes(PathFromText(root + sep + "照片.gif"), test::MakeGif(12, 13));
+  WriteBytes(PathFromText(sub + sep + "写真😀.gif"), test::MakeGif(14, 15));
+  for (unsigned threads : {1u, 2u, 0u}) {
+    SCOPED_TRACE(threads);
+    Scan scan = RunScan(root, true, threads);
+    EXPECT_EQ(Names(scan.rows), (std::vector<std::string>{"订单 王先生" + sep + "カナ😀|写真😀.gif",
+                                                          "订单 王先生|照片.gif"}));
+    ASSERT_EQ(scan.rows.size(), 2u);
+    EXPECT_EQ(scan.rows[0].folder, sub);
+    EXPECT_EQ(scan.rows[0].pixelWidth, 14);
+    EXPECT_EQ(scan.rows[1].folder, root);
+    EXPECT_EQ(scan.rows[1].pixelHeight, 13);
+    EXPECT_FALSE(scan.result.partial());
+  }
+}
+
+// A Chinese-named tree deeper than the Windows path limit (260 characters) is
+// listed and measured to the bottom.
+TEST(ScanJobTest, TreeDeeperThanThePathLimitIsScanned) {
+  TempDir dir;
+  const fs::path top = dir / "深层订单";
+  fs::create_directory(top);
+  const std::string level = "客户资料二零二四年十二月照片";
+  const fs::path middle = test::MakeDeepFolder(top, level, 150);
+  const fs::path deepest = test::MakeDeepFolder(middle, level, 320);
+  ASSERT_FALSE(middle.empty());
+  ASSERT_FALSE(deepest.empty());
+  WriteBytes(test::Reachable(middle / PathFromText("中.gif")), test::MakeGif(21, 22));
+  WriteBytes(test::Reachable(deepest / PathFromText("底.gif")), test::MakeGif(23, 24));
+  const std::string parent = PathText(dir.path()) + PathSeparator();
+  for (unsigned threads : {1u, 2u, 0u}) {
+    SCOPED_TRACE(threads);
+    Scan scan = RunScan(PathText(top), true, threads);
+    ASSERT_EQ(scan.rows.size(), 2u);
+    EXPECT_EQ(scan.rows[0].name, "中.gif");
+    EXPECT_EQ(scan.rows[0].folder, PathText(middle));
+    EXPECT_EQ(scan.rows[1].name, "底.gif");
+    EXPECT_EQ(scan.rows[1].folder, PathText(deepest));
+    EXPECT_EQ(scan.rows[1].label, PathText(deepest).substr(parent.size()));
+    EXPECT_EQ(scan.rows[1].pixelWidth, 23);
+    EXPECT_EQ(scan.result.unreadableFolders, 0u);
+    EXPECT_FALSE(scan.result.partial());
+  }
+  test::RemoveDeepTree(top);
+}
+
+#ifdef _WIN32
+// Junctions that lead back into the tree end like links elsewhere: every folder
+// is entered once, where it was met first; the volume serial number and file
+// index tell a folder reached again.
+TEST(ScanJobTest, JunctionCyclesEndAndEveryFolderIsEnteredOnce) {
+  TempDir dir;
+  const fs::path root = dir / "top";
+  fs::create_directories(root / "real" / "inner");
+  WriteBytes(root / "real" / "r.gif", test::MakeGif(7, 7));
+  WriteBytes(root / "real" / "inner" / "i.gif", test::MakeGif(8, 8));
+  if (!test::MakeJunction(root / "real" / "inner" / "up", root / "real"))
+    GTEST_SKIP() << "this file system makes no junctions";
+  ASSERT_TRUE(test::MakeJunction(root / "real" / "inner" / "top-again", root));
+  ASSERT_TRUE(test::MakeJunction(root / "real" / "self", root / "real"));
+  ASSERT_TRUE(test::MakeJunction(root / "alias", root / "real"));  // met before real itself
+  for (unsigned threads : {1u, 2u, 0u}) {
+    SCOPED_TRACE(threads);
+    Scan scan = RunScan(PathText(root), true, threads);
+    EXPECT_EQ(Names(scan.rows),
+              (std::vector<std::string>{"top\\alias\\inner|i.gif", "top\\alias|r.gif"}));
+    EXPECT_EQ(scan.result.unreadableFolders, 0u);
+    EXPECT_EQ(scan.result.linkLoops, 0u);
+    EXPECT_FALSE(scan.result.partial());
+  }
+}
+
+// Symbolic links that lead into each other never reach a folder: counted as
+// loops, not as unreadable folders.
+TEST(ScanJobTest, SymbolicLinksIntoEachOtherAreCountedAsLoops) {
+  TempDir dir;
+  WriteBytes(dir / "a.gif", test::MakeGif(3, 4));
+  if (!test::MakeFolderSymbolicLink(dir / "loop1", dir / "loop2") ||
+      !test::MakeFolderSymbolicLink(dir / "loop2", dir / "loop1"))
+    GTEST_SKIP() << "symbolic links need a privilege or are not made on this file system";
+  for (unsigned threads : {1u, 2u, 0u}) {
+    SCOPED_TRACE(threads);
+    Scan scan = RunScan(PathText(dir.path()), true, threads);
+    EXPECT_EQ(scan.result.linkLoops, 2u);
+    EXPECT_EQ(scan.result.unreadableFolders, 0u);
+    EXPECT_EQ(scan.rows.size(), 1u);
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace tabulon

@@ -64,6 +64,19 @@ TEST(ScanPathsTest, WindowsSeparatorsAndDriveRoots) {
       {"D:", "D:", "", "D:\\sub", "D:", "D:\\sub"},
       {"\\\\server\\share\\order1", "\\\\server\\share\\order1", "\\\\server\\share\\",
        "\\\\server\\share\\order1\\sub", "order1", "order1\\sub"},
+      // A share itself is labelled with its name, never an empty text.
+      {"\\\\server\\orders", "\\\\server\\orders", "\\\\server\\", "\\\\server\\orders\\sub",
+       "orders", "orders\\sub"},
+      {"\\\\server\\orders\\", "\\\\server\\orders", "\\\\server\\", "\\\\server\\orders\\sub",
+       "orders", "orders\\sub"},
+      {"//server/orders/", "//server/orders", "//server/", "//server/orders\\sub", "orders",
+       "orders\\sub"},
+      // The extended forms of long paths.
+      {"\\\\?\\D:\\photos\\order1\\", "\\\\?\\D:\\photos\\order1", "\\\\?\\D:\\photos\\",
+       "\\\\?\\D:\\photos\\order1\\sub", "order1", "order1\\sub"},
+      {"\\\\?\\D:\\", "\\\\?\\D:\\", "\\\\?\\D:\\", "\\\\?\\D:\\sub", "", "sub"},
+      {"\\\\?\\UNC\\server\\orders\\", "\\\\?\\UNC\\server\\orders", "\\\\?\\UNC\\server\\",
+       "\\\\?\\UNC\\server\\orders\\sub", "orders", "orders\\sub"},
   });
 }
 #endif
