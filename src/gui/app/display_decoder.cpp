@@ -98,7 +98,10 @@ DisplayPicture DecodeForDisplay(const std::filesystem::path& path, const Display
   DisplayHeader header;
   {
     FileSource source;
-    if (!source.Open(path)) return out;
+    if (!source.Open(path)) {
+      out.outcome = DisplayOutcome::NotOpened;
+      return out;
+    }
     header = CheckDisplayHeader(source);
   }
   if (header.check == DisplayCheck::NoSize) return out;

@@ -19,7 +19,8 @@ namespace tabulon {
 enum class DisplayOutcome {
   Decoded,
   NothingToDraw,  // the target size for the stored size is empty
-  Unreadable,     // not a regular file, not a picture, damaged
+  NotOpened,      // missing, not a regular file, no permission
+  Unreadable,     // not a picture, damaged
   OverBudget,
   Cancelled,
 };

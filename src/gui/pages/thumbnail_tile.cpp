@@ -103,10 +103,10 @@ DecodedPicture DecodeWithin(const std::filesystem::path& path, QSize box,
   DecodedPicture out;
   out.storedSize = picture.stored;
   if (picture.outcome == DisplayOutcome::Decoded) out.image = std::move(picture.image);
-  // Refused by the budget or damaged: a failure worth remembering. A cancelled
-  // decode or a file that could not be opened is not.
+  // Opened but refused by the budget, not a picture or damaged: a failure worth
+  // remembering. A cancelled decode or a file that could not be opened is not.
   out.damaged = picture.outcome == DisplayOutcome::OverBudget ||
-                (picture.outcome == DisplayOutcome::Unreadable && picture.stored.isValid());
+                picture.outcome == DisplayOutcome::Unreadable;
   return out;
 }
 
