@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace tabulon {
 namespace {
 
@@ -11,6 +15,42 @@ namespace {
 // continues the previous one fetches a larger block: the header goes on there.
 constexpr std::uint64_t kPage = 4096;
 constexpr std::uint64_t kSequentialBlock = 16384;
+// Storage larger than this (a document read in big ranges) is not kept for the
+// next source.
+constexpr std::size_t kKeptStorage = 256u << 10;
+
+// Under AddressSanitizer the kept bytes past those in use are marked
+// unreadable, so that a reader going past them is still caught.
+void MarkInUse(std::vector<char>& storage, [[maybe_unused]] std::size_t used) {
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_UNPOISON_MEMORY_REGION(storage.data(), storage.size());
+  if (used < storage.size()) ASAN_POISON_MEMORY_REGION(storage.data() + used, storage.size() - used);
+#else
+  (void)storage;
+#endif
+}
+
+// Storage left by the last sources on this thread: one for first blocks, one
+// for further ranges.
+std::vector<char>& Spare(int which) {
+  thread_local std::vector<char> spare[2];
+  return spare[which];
+}
+
+// Storage of at least size bytes, from the thread's spare when there is one.
+// Bytes already there are not cleared: they are overwritten before use.
+void Borrow(std::vector<char>& storage, int which, std::size_t size) {
+  if (storage.empty()) storage.swap(Spare(which));
+  MarkInUse(storage, storage.size());
+  if (storage.size() < size) storage.resize(size);
+  MarkInUse(storage, size);
+}
+
+void GiveBack(std::vector<char>& storage, int which) {
+  MarkInUse(storage, storage.size());
+  std::vector<char>& spare = Spare(which);
+  if (storage.size() > spare.size() && storage.size() <= kKeptStorage) storage.swap(spare);
+}
 
 }  // namespace
 
@@ -19,11 +59,16 @@ constexpr std::uint64_t kSequentialBlock = 16384;
 FileSource::FileSource(std::string_view bytes)
     : memory_(bytes.data() ? bytes.data() : ""), size_(bytes.size()) {
   std::size_t first = size_ < kFirstBlock ? static_cast<std::size_t>(size_) : kFirstBlock;
-  first_.assign(memory_, memory_ + first);
+  Borrow(first_, 0, first);
+  std::copy(memory_, memory_ + first, first_.data());
+  firstSize_ = first;
   fetched_ = first;
 }
 
-FileSource::~FileSource() = default;
+FileSource::~FileSource() {
+  GiveBack(first_, 0);
+  GiveBack(window_, 1);
+}
 
 bool FileSource::Open(const std::filesystem::path& path, std::size_t firstBlock) {
   return Opened(file_.Open(path), firstBlock);
@@ -40,14 +85,15 @@ bool FileSource::Opened(bool opened, std::size_t firstBlock) {
   }
   size_ = file_.size();
   std::size_t first = size_ < firstBlock ? static_cast<std::size_t>(size_) : firstBlock;
-  first_.resize(first);
+  Borrow(first_, 0, first);
   if (!file_.ReadFully(0, first, first_.data())) {
     // The file shrank under us, or a read error: treat it as unreadable.
     const int error = file_.error();
-    first_.clear();
+    firstSize_ = 0;
     size_ = 0;
     return Fail(OpenFailure::CannotRead, error);
   }
+  firstSize_ = first;
   fetched_ = first;
   openFailure_ = OpenFailure::None;
   openError_ = 0;
@@ -61,16 +107,16 @@ bool FileSource::Fail(OpenFailure failure, int error) {
 }
 
 std::string_view FileSource::head() const {
-  return {first_.data(), first_.size()};
+  return {first_.data(), firstSize_};
 }
 
 bool FileSource::View(std::uint64_t offset, std::size_t length, std::string_view& out) {
   if (offset > size_ || length > size_ - offset) return false;
-  if (offset + length <= first_.size()) {
+  if (offset + length <= firstSize_) {
     out = {first_.data() + offset, length};
     return true;
   }
-  if (offset < windowOffset_ || offset + length > windowOffset_ + window_.size()) {
+  if (offset < windowOffset_ || offset + length > windowOffset_ + windowSize_) {
     if (!Fill(offset, length)) return false;
   }
   out = {window_.data() + (offset - windowOffset_), length};
@@ -85,19 +131,20 @@ bool FileSource::ReadAt(std::uint64_t offset, std::size_t length, void* out) {
 }
 
 bool FileSource::Fill(std::uint64_t offset, std::size_t length) {
-  bool sequential = !window_.empty() && offset == windowOffset_ + window_.size();
+  bool sequential = windowSize_ != 0 && offset == windowOffset_ + windowSize_;
   std::uint64_t block = sequential ? kSequentialBlock : kPage;
   std::uint64_t begin = offset / kPage * kPage;
   std::uint64_t end = (offset + length + block - 1) / block * block;
   if (end > size_) end = size_;
   std::size_t count = static_cast<std::size_t>(end - begin);
   if (fetched_ + count > budget_) return false;
-  window_.resize(count);
+  Borrow(window_, 1, count);
   windowOffset_ = begin;
+  windowSize_ = count;
   if (memory_) {
     std::copy(memory_ + begin, memory_ + end, window_.data());
   } else if (!file_.ReadFully(begin, count, window_.data())) {
-    window_.clear();
+    windowSize_ = 0;
     return false;
   }
   fetched_ += count;

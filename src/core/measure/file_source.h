@@ -76,8 +76,13 @@ class FileSource {
   int openError_ = 0;
   const char* memory_ = nullptr;  // set for in-memory sources
   std::uint64_t size_ = 0;
+  // The bytes read live in storage each thread keeps from one source to the
+  // next (no allocation, zero fill or page faults per file); only the first
+  // firstSize_ and windowSize_ bytes are the file's.
   std::vector<char> first_;   // the first block
   std::vector<char> window_;  // the last further range read
+  std::size_t firstSize_ = 0;
+  std::size_t windowSize_ = 0;
   std::uint64_t windowOffset_ = 0;
   std::uint64_t fetched_ = 0;
   std::uint64_t budget_ = kReadBudget;

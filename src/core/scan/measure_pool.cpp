@@ -130,6 +130,9 @@ void MeasurePool::WorkerLoop() {
     std::size_t count = 1;
     const void* folder = nullptr;
     const bool spreadPick = spread_;
+    // Spreading with every thread started: whether files wait changes nothing
+    // any more, so it is not asked (a system call per slow file).
+    const bool settled = spreadPick && workers_.size() >= maxThreads_;
     // Until files are slow, a small first read: less to copy from the cache.
     const std::size_t firstRead = spreadPick ? kMeasureFirstRead : kMeasureSmallFirstRead;
     if (spreadPick) {
@@ -161,7 +164,7 @@ void MeasurePool::WorkerLoop() {
         slot.result = MeasureResult{};  // out of memory while reading one file: skipped
       }
       bool waited = false;
-      if (std::chrono::steady_clock::now() - start > kSlowFile) {
+      if (!settled && std::chrono::steady_clock::now() - start > kSlowFile) {
         const std::uint64_t now = ThreadSleepCount();
         waited = now != sleeps;
         sleeps = now;

@@ -1,5 +1,6 @@
 #include "core/measure/file_source.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -57,6 +58,59 @@ TEST(FileSourceTest, ReadsRangesAndRefusesWhatLiesOutside) {
   ASSERT_TRUE(memory.View(99000, 1000, view));
   EXPECT_EQ(view, std::string_view(bytes).substr(99000));
   EXPECT_FALSE(memory.View(99000, 1001, view));
+}
+
+// Sources opened one after another on a thread reuse the storage of the ones
+// before: each sees its own bytes only, never what an earlier, longer file left
+// behind, and the ranges it reads come from its own file.
+TEST(FileSourceTest, SourcesOneAfterAnotherSeeOnlyTheirOwnBytes) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::size_t size;
+    std::size_t firstBlock;
+    char seed;
+  } cases[] = {
+      {"long.bin", 200000, FileSource::kFirstBlock, 'a'},
+      {"short.bin", 300, FileSource::kFirstBlock, 'b'},
+      {"middle.bin", 40000, 8192, 'c'},
+      {"empty.bin", 0, 8192, 'd'},
+      {"again-long.bin", 150000, 8192, 'e'},
+      {"tiny.bin", 5, FileSource::kFirstBlock, 'f'},
+  };
+  auto bytesOf = [](const Case& c) {
+    std::string bytes(c.size, '\0');
+    for (std::size_t i = 0; i < c.size; ++i) bytes[i] = static_cast<char>(c.seed + i * 7 % 13);
+    return bytes;
+  };
+  for (const Case& c : cases) test::WriteBytes(dir / c.name, bytesOf(c));
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << " round " << round);
+      const std::string bytes = bytesOf(c);
+      FileSource file;
+      ASSERT_TRUE(file.Open(dir / c.name, c.firstBlock));
+      ASSERT_EQ(file.size(), c.size);
+      EXPECT_EQ(file.head(), std::string_view(bytes).substr(0, c.firstBlock));
+      // Ranges the earlier, longer files read into their windows.
+      for (std::uint64_t offset : {std::uint64_t{0}, std::uint64_t{4000}, std::uint64_t{9000},
+                                   std::uint64_t{70000}, std::uint64_t{140000}}) {
+        std::string_view view;
+        const bool inside = offset + 100 <= c.size;
+        ASSERT_EQ(file.View(offset, 100, view), inside) << offset;
+        if (inside) {
+          EXPECT_EQ(view, std::string_view(bytes).substr(offset, 100)) << offset;
+        }
+      }
+      // An in-memory source in between takes the same storage.
+      FileSource memory(std::string_view(bytes).substr(0, c.size / 2));
+      EXPECT_EQ(memory.head(), std::string_view(bytes).substr(0, std::min<std::size_t>(
+                                                                c.size / 2, FileSource::kFirstBlock)));
+    }
+  }
+  FileSource folder;
+  EXPECT_FALSE(folder.Open(dir.path()));
+  EXPECT_TRUE(folder.head().empty());
 }
 
 // The header readers read only where the header is, never the whole file.
