@@ -140,6 +140,7 @@ class MainWindowTest : public QObject {
                      Utf8ToGb18030("王记影楼\r\n30.00\r\nA Studio\r\n45\r\n"));
     CMainDlg w(test::ToPath(dir), {});
     auto* customers = Find<QComboBox>(w, "customerSelector");
+    QTRY_VERIFY(!w.CustomerListPending());
     QCOMPARE(customers->count(), 3);
     QCOMPARE(customers->itemText(0), QStringLiteral("王记影楼"));
     QCOMPARE(customers->itemText(1), QStringLiteral("A Studio"));

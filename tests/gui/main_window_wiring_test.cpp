@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -281,11 +280,11 @@ class MainWindowWiringTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(w.main.get()));
 
     auto* customers = w.Find<QComboBox>("customerSelector");
+    QTRY_VERIFY(!w.main->CustomerListPending());
     QCOMPARE(customers->count(), 2);
     const int addItem = customers->count() - 1;
     QCOMPARE(customers->itemText(addItem), QStringLiteral("添加新客户..."));
-    auto* items = qobject_cast<QStandardItemModel*>(customers->model());
-    QVERIFY(items && items->item(addItem)->isEnabled());
+    QVERIFY(customers->model()->flags(customers->model()->index(addItem, 0)) & Qt::ItemIsEnabled);
 
     bool seen = false;
     WhenCustomerDialogShows(seen, [](CCustomerDlg& dialog) {

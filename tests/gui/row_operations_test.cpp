@@ -192,6 +192,7 @@ class RowOperationsTest : public QObject {
     const auto customers = test::ToPath(dir) / "CustomInfo.dat";
     test::WriteBytes(customers, Utf8ToGb18030("张三\r\n30\r\n李四\r\n45\r\n"));
     CMainDlg w(test::ToPath(dir), {});
+    QTRY_VERIFY(!w.CustomerListPending());
     AddPhoto(w, "1.jpg");
     w.state().FinishBatch();
     // The file is read again at the choice: the price stored now counts.
@@ -213,12 +214,52 @@ class RowOperationsTest : public QObject {
     QVERIFY(selector->model()->flags(selector->model()->index(2, 0)) & Qt::ItemIsEnabled);
   }
 
+  // A list of 100,000 customers: the selector holds every name in file order
+  // with the add item last, and a name picked anywhere in it prices the rows.
+  void customerChoiceFromLargeList_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("totals");
+    QTest::newRow("first") << 0 << QStringLiteral("100") << QStringLiteral("1 0.0968 9.68");
+    QTest::newRow("middle") << 50000 << QStringLiteral("600") << QStringLiteral("1 0.0968 58.08");
+    QTest::newRow("last") << 99999 << QStringLiteral("199") << QStringLiteral("1 0.0968 19.26");
+  }
+  void customerChoiceFromLargeList() {
+    QFETCH(int, index);
+    QFETCH(QString, price);
+    QFETCH(QString, totals);
+    constexpr int kCustomers = 100000;
+    auto name = [](int i) { return QStringLiteral("客户%1").arg(i, 6, 10, QLatin1Char('0')); };
+    QString text;
+    for (int i = 0; i < kCustomers; ++i) text += name(i) + QStringLiteral("\r\n%1\r\n").arg(i % 900 + 100);
+    QTemporaryDir dir;
+    test::WriteBytes(test::ToPath(dir) / "CustomInfo.dat", Utf8ToGb18030(text.toStdString()));
+    CMainDlg w(test::ToPath(dir), {});
+    AddPhoto(w, "1.jpg");
+    w.state().FinishBatch();
+    auto* selector = Find<QComboBox>(w, "customerSelector");
+    QTRY_VERIFY_WITH_TIMEOUT(!w.CustomerListPending(), 60000);
+    QCOMPARE(selector->count(), kCustomers + 1);
+    for (int i : {0, 1, kCustomers / 2, kCustomers - 1}) QCOMPARE(selector->itemText(i), name(i));
+    QCOMPARE(selector->itemText(kCustomers), QStringLiteral("添加新客户..."));
+    QCOMPARE(selector->currentIndex(), -1);
+    QCOMPARE(selector->currentText(), QString());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(test::ChooseFromList(selector, index));
+    QCOMPARE(selector->currentText(), name(index));
+    QCOMPARE(Find<QLineEdit>(w, "unitPriceEdit")->text(), price);
+    QCOMPARE(Cell(w, 0, kColUnitPrice), price.toStdString());
+    QCOMPARE(Totals(w), totals);
+  }
+
   // Typing a name that starts a customer's and leaving the box, or pressing
   // Enter, applies nothing; only an item chosen from the list does.
   void typedCustomerTextAppliesNothing() {
     QTemporaryDir dir;
     test::WriteBytes(test::ToPath(dir) / "CustomInfo.dat", Utf8ToGb18030("张三\r\n30\r\n"));
     CMainDlg w(test::ToPath(dir), {});
+    QTRY_VERIFY(!w.CustomerListPending());
     AddPhoto(w, "1.jpg");
     w.state().FinishBatch();
     w.show();

@@ -8,7 +8,9 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMessageBox>
+#include <QListView>
 #include <QScreen>
+#include <QStringListModel>
 
 #include <algorithm>
 #include <QHeaderView>
@@ -42,6 +44,7 @@
 #include "gui/pages/browse_page_dlg.h"
 #include "gui/pages/calc_page_dlg.h"
 #include "gui/pages/scan_page_dlg.h"
+#include "gui/pages/worker_post.h"
 #include "gui/settings/registrar_launcher.h"
 #include "gui/settings/setting_dlg.h"
 
@@ -147,6 +150,7 @@ QRect CMainDlg::FitToScreen(QRect stored, QRect available, QSize minimum) {
 // An open cell edit is dropped before anything goes: its focus-out would
 // otherwise commit into a model and window that are being destroyed.
 CMainDlg::~CMainDlg() {
+  if (m_customerTarget) m_customerTarget->Detach();
   m_list->CancelCellEdit();
   m_list->setModel(nullptr);
 }
@@ -216,6 +220,10 @@ QWidget* CMainDlg::BuildTopRow() {
   m_customers->setEditable(true);
   m_customers->setInsertPolicy(QComboBox::NoInsert);
   m_customers->setMinimumWidth(200);
+  m_customerNames = new QStringListModel(m_customers);
+  m_customers->setModel(m_customerNames);
+  // Rows of one height: the open list does not measure every name first.
+  if (auto* list = qobject_cast<QListView*>(m_customers->view())) list->setUniformItemSizes(true);
 
   for (QWidget* w : {static_cast<QWidget*>(m_settingsButton), static_cast<QWidget*>(m_printButton),
                      static_cast<QWidget*>(m_exportButton), static_cast<QWidget*>(m_mergeButton)})
@@ -347,15 +355,31 @@ void CMainDlg::BuildMenus() {
 }
 
 void CMainDlg::FillCustomerSelector() {
-  m_customers->clear();
-  // One insertion for the whole list: an item at a time costs a big list seconds.
-  QStringList names;
-  for (const CustomerRecord& c : ReadCustomerFile(m_state->customerPath()))
-    names << QString::fromStdString(c.name);
-  names << MainState::AddCustomerItemText();
-  m_customers->addItems(names);
+  if (!m_customerTarget) m_customerTarget = std::make_shared<PostTarget>(this);
+  m_customerNames->setStringList({MainState::AddCustomerItemText()});
   m_customers->setCurrentIndex(-1);
   m_customers->setEditText(QString());
+  const unsigned fill = ++m_customerFill;
+  ++m_customerFillsPending;
+  // A list of some hundred thousand names takes seconds to read and decode.
+  ListingPool()->start([target = m_customerTarget, path = m_state->customerPath(), fill, this] {
+    QStringList names;
+    {
+      const std::vector<CustomerRecord> records = ReadCustomerFile(path);
+      names.reserve(static_cast<qsizetype>(records.size()) + 1);
+      for (const CustomerRecord& c : records) names << QString::fromStdString(c.name);
+    }
+    names << MainState::AddCustomerItemText();
+    target->Post([this, fill, names = std::move(names)]() mutable {
+      --m_customerFillsPending;
+      if (fill != m_customerFill) return;
+      // What was typed meanwhile stays; setting the list would clear it.
+      const QString typed = m_customers->currentText();
+      m_customerNames->setStringList(std::move(names));
+      m_customers->setCurrentIndex(-1);
+      m_customers->setEditText(typed);
+    });
+  });
 }
 
 void CMainDlg::UpdateTotalsLabels() {

@@ -19,6 +19,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QStringListModel;
 class QTabWidget;
 class QToolButton;
 
@@ -37,6 +38,7 @@ class Desktop;
 class ExportCommands;
 class MiddleArea;
 class PreviewPane;
+class PostTarget;
 class RegistrarLauncher;
 struct BrowsePageInputs;
 struct PickedPicture;
@@ -83,8 +85,13 @@ class CMainDlg : public QWidget {
   // as it was before.
   bool TableCommandsEnabled() const { return m_tableCommandsEnabled; }
 
-  // Fills the customer selector from CustomInfo.dat; nothing selected afterwards.
+  // Fills the customer selector from CustomInfo.dat, read on a worker: at once
+  // the selector holds only "添加新客户..." and its text is cleared; the names
+  // come in front of it when the file has been read (a later fill replaces an
+  // earlier one still being read). Nothing is selected afterwards.
   void FillCustomerSelector();
+  // True while a fill of the selector waits for its worker.
+  bool CustomerListPending() const { return m_customerFillsPending > 0; }
   // Shows or hides the preview pane.
   void SetPreviewVisible(bool on);
 
@@ -174,6 +181,11 @@ class CMainDlg : public QWidget {
   QTabWidget* m_tabs = nullptr;
   QLineEdit* m_unitPrice = nullptr;
   ChoiceComboBox* m_customers = nullptr;
+  // The selector's items: one list set at once costs little however long it is.
+  QStringListModel* m_customerNames = nullptr;
+  std::shared_ptr<PostTarget> m_customerTarget;
+  unsigned m_customerFill = 0;  // the latest fill; older workers' lists are dropped
+  int m_customerFillsPending = 0;
   QCheckBox* m_previewBox = nullptr;
   QLabel* m_status = nullptr;
   std::array<CLinkLabel*, 3> m_totals{};  // quantity, area, amount
