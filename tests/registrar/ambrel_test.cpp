@@ -16,6 +16,7 @@
 
 #include "registrar/folder_action.h"
 #include "registrar/uca_document.h"
+#include "registrar/system_uca_fixture.h"
 #include "support/temp_dir.h"
 
 namespace tabulon::registrar {
@@ -264,18 +265,7 @@ TEST_F(AmbrelTest, LinkedThunarListStaysALink) {
   EXPECT_EQ(ReadBytes(kept), kForeignUca);
 }
 
-// The shape of Debian's /etc/xdg/Thunar/uca.xml: a DOCTYPE with an internal
-// subset, then actions without a unique id.
-const char kSystemUca[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE actions [\n"
-    "  <!ELEMENT actions (action)+>\n\n"
-    "  <!ELEMENT action (icon|patterns|name|unique-id|command|description|directories)*>\n\n"
-    "  <!ELEMENT name (#PCDATA)>\n  <!ATTLIST name xml:lang CDATA #IMPLIED>\n"
-    "  <!ELEMENT directories EMPTY>\n]>\n<actions>\n\n  <action>\n"
-    "    <icon>utilities-terminal</icon>\n    <patterns>*</patterns>\n    <range/>\n"
-    "    <name>Open Terminal Here</name>\n    <name xml:lang=\"de\">Terminal hier öffnen</name>\n"
-    "    <command>exo-open --working-directory %f --launch TerminalEmulator</command>\n"
-    "    <startup-notify/>\n    <directories/>\n  </action>\n\n</actions>\n";
+using test::kSystemUca;
 
 // A user without a uca.xml: Thunar shows the system's list. AddReg starts the
 // user's list from it, and DelReg takes away the file it made, so Thunar shows

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "registrar/system_uca_fixture.h"
+
 namespace tabulon::registrar {
 namespace {
 
@@ -37,17 +39,8 @@ TEST(UcaDocument, AddingThenRemovingOursRestoresForeignFiles) {
       // Everything on one line, no newline at the end.
       "<actions><action><unique-id>a</unique-id></action><action><unique-id>b</unique-id>"
       "</action></actions>",
-      // The shape of Debian's /etc/xdg/Thunar/uca.xml: a DOCTYPE with an
-      // internal subset, indented actions without a unique id.
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE actions [\n"
-      "  <!ELEMENT actions (action)+>\n\n"
-      "  <!ELEMENT action (icon|patterns|name|unique-id|command|description|directories)*>\n\n"
-      "  <!ELEMENT name (#PCDATA)>\n  <!ATTLIST name xml:lang CDATA #IMPLIED>\n"
-      "  <!ELEMENT directories EMPTY>\n]>\n<actions>\n\n  <action>\n"
-      "    <icon>utilities-terminal</icon>\n    <patterns>*</patterns>\n    <range/>\n"
-      "    <name>Open Terminal Here</name>\n    <name xml:lang=\"de\">Terminal hier öffnen</name>\n"
-      "    <command>exo-open --working-directory %f --launch TerminalEmulator</command>\n"
-      "    <startup-notify/>\n    <directories/>\n  </action>\n\n</actions>\n",
+      // The shape of Debian's /etc/xdg/Thunar/uca.xml.
+      test::kSystemUca,
       // An internal subset whose literals, comments and instructions hold
       // "]", ">" and things that look like actions.
       "<!DOCTYPE actions SYSTEM \"a]>b.dtd\" [\n<!ENTITY e \"x]>y\">\n"
