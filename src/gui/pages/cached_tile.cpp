@@ -1,9 +1,8 @@
 #include "gui/pages/cached_tile.h"
 
-#include "gui/pages/document_tile.h"
-
 #include <algorithm>
 
+#include "gui/pages/document_tile.h"
 #include "gui/pages/thumbnail_store.h"
 #include "gui/pages/thumbnail_tile.h"
 
