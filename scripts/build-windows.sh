@@ -8,11 +8,14 @@
 #   ${TABULON_MINGW_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tabulon-mingw}/<key>/
 # A second run reuses it. The wine prefix lives in the cache too.
 #
-# Usage: scripts/build-windows.sh [--no-tests]
+# Usage: scripts/build-windows.sh [--no-tests | --libraries-only]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-run_tests=1
-if [ "${1:-}" = "--no-tests" ]; then run_tests=0; fi
+run_tests=1 libraries_only=0
+case "${1:-}" in
+  --no-tests) run_tests=0 ;;
+  --libraries-only) libraries_only=1 ;;
+esac
 
 log() { echo "build-windows: $*"; }
 SUDO=""
@@ -47,8 +50,9 @@ fi
 
 # --- library versions: the source packages of what the Linux build links ------------
 # dev package -> source package, version as installed on this machine.
+# Qt's come last, base first: the modules are built against it.
 DEV_PACKAGES=(libjpeg62-turbo-dev libpng-dev libtiff-dev libexif-dev libwebp-dev
-              libxlsxwriter-dev googletest)
+              libxlsxwriter-dev googletest qt6-base-dev qt6-image-formats-plugins)
 declare -A SRC_VERSION
 sources=()
 for dev in "${DEV_PACKAGES[@]}"; do
@@ -329,6 +333,9 @@ Cflags: -I\${includedir}
 PC
 }
 
+# shellcheck source=scripts/windows/qt.sh
+source "$root/scripts/windows/qt.sh"
+
 build_libs() {
   local src fn
   for src in "${sources[@]}"; do
@@ -341,6 +348,8 @@ build_libs() {
       libwebp) fn=build_libwebp ;;
       libxlsxwriter) fn=build_libxlsxwriter ;;
       googletest) fn=build_googletest ;;
+      qt6-base) fn=build_qt_base ;;
+      qt6-imageformats) fn=build_qt_imageformats ;;
       *) echo "build-windows: no recipe for $src" >&2; exit 1 ;;
     esac
     log "building $src ${SRC_VERSION[$src]}"
@@ -352,6 +361,7 @@ build_libs() {
 fetch_sources
 build_libs
 log "libraries ready in $cache"
+[ "$libraries_only" = 0 ] || exit 0
 
 # --- the project ----------------------------------------------------------------------
 build=$root/build-windows

@@ -31,4 +31,9 @@ bool IsPathSeparator(char c);
 // 0 for a relative path.
 std::size_t PathRootLength(std::string_view path);
 
+// The last component of a path's text, after its root and after the last separator
+// (either separator on Windows); empty for a root alone ("/", "C:\\"). Trailing
+// separators are not part of it: "a/b/" gives "b".
+std::string_view LastPathComponent(std::string_view path);
+
 }  // namespace tabulon

@@ -1,19 +1,17 @@
 #include "gui/controls/app_icons.h"
 
 #include <QApplication>
-#include <QPixmap>
 #include <QStyle>
-#include <QSvgRenderer>
 
-#include "gui/res/render_icon.h"
+#include "gui/res/icon_sizes.h"
 
 namespace tabulon {
 
 QIcon AppIcon() {
-  // The installed theme icons are rendered from the same SVG (gui/res).
-  QSvgRenderer svg(QStringLiteral(":/icons/tabulon.svg"));
+  // The PNGs the build drew from gui/res/tabulon.svg, as the desktop theme's are.
   QIcon icon;
-  for (int size : kIconSizes) icon.addPixmap(QPixmap::fromImage(RenderIcon(svg, size)));
+  for (int size : kIconSizes)
+    icon.addFile(QStringLiteral(":/icons/%1/" TABULON_APP_ID ".png").arg(size), QSize(size, size));
   return icon;
 }
 

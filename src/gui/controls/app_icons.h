@@ -1,5 +1,5 @@
 #pragma once
-// The program's icons: the window icon is rendered from gui/res/tabulon.svg;
+// The program's icons: the window icon is drawn from gui/res/tabulon.svg at build time;
 // buttons and tabs use the style's standard pictures.
 
 #include <QIcon>

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include <sys/stat.h>
 
 #include "gui/app/display_decoder.h"
 #include "gui/pages/document_tile.h"
@@ -45,19 +44,8 @@ PreviewPane::~PreviewPane() {
   m_pool.waitForDone();
 }
 
-PreviewPane::FileStamp PreviewPane::StampOf(const std::filesystem::path& path) {
-  struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
-  FileStamp s;
-  s.exists = true;
-  s.size = static_cast<std::uintmax_t>(st.st_size);
-  s.modified = std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
-  s.inode = static_cast<std::uintmax_t>(st.st_ino);
-  return s;
-}
-
 void PreviewPane::SetPath(const std::filesystem::path& path) {
-  const FileStamp stamp = StampOf(path);
+  const std::optional<FileStamp> stamp = path.empty() ? std::nullopt : StampOfFile(path);
   if (path == m_path && stamp == m_stamp) return;
   m_path = path;
   m_stamp = stamp;
@@ -76,7 +64,7 @@ void PreviewPane::CancelDecode() {
 void PreviewPane::StartDecode() {
   CancelDecode();
   const std::uint64_t generation = ++m_generation;
-  if (m_path.empty() || !m_stamp.exists) {
+  if (m_path.empty() || !m_stamp) {
     Q_EMIT decodeFinished();
     return;
   }

@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+
+#include "core/browse/thumbnail_cache.h"
 
 namespace tabulon {
 
@@ -44,20 +47,13 @@ class PreviewPane : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // What identifies the file that was decoded: a replaced file differs in one.
-  struct FileStamp {
-    bool exists = false;
-    std::uintmax_t size = 0;
-    std::int64_t modified = 0;
-    std::uintmax_t inode = 0;
-    bool operator==(const FileStamp&) const = default;
-  };
-  static FileStamp StampOf(const std::filesystem::path& path);
   void StartDecode();
   void CancelDecode();
 
   std::filesystem::path m_path;
-  FileStamp m_stamp;
+  // What identifies the file that was decoded (a replaced file differs); none
+  // when it is missing.
+  std::optional<FileStamp> m_stamp;
   QImage m_image;
   QSize m_pictureSize;  // the stored size, before scaled decoding
   bool m_decoding = false;

@@ -2,10 +2,12 @@
 
 #include <QColor>
 
+#include "core/scan/scan_paths.h"
 #include "core/scan/scanned_picture_row.h"
 #include "core/settings/table_settings.h"
 #include "core/table/result_columns.h"
 #include "core/text/number_text.h"
+#include "core/text/path_text.h"
 #include "gui/app/path_io.h"
 
 namespace tabulon {
@@ -229,7 +231,7 @@ std::filesystem::path ResultTableModel::PicturePath(int row) const {
   const std::string& folder = m_table.cell(static_cast<std::size_t>(row), kColFolderPath);
   const std::string name = RowFileName(m_table.row(static_cast<std::size_t>(row)));
   if (folder.empty() || name.empty()) return {};
-  return std::filesystem::path(folder) / name;
+  return PathFromText(JoinPath(folder, name));
 }
 
 }  // namespace tabulon

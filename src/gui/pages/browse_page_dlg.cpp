@@ -17,6 +17,7 @@
 
 #include "core/browse/folder_listing.h"
 #include "core/scan/scan_paths.h"
+#include "core/text/path_text.h"
 #include "gui/app/path_io.h"
 #include "gui/pages/folder_tree.h"
 #include "gui/pages/folder_tree_model.h"
@@ -77,11 +78,8 @@ QToolButton* MakeButton(const QString& text, QStyle::StandardPixmap icon, const 
   return button;
 }
 
-// The label of a folder's rows: its last path component ("" for "/").
-std::string LastComponent(const std::string& folder) {
-  const std::size_t slash = folder.rfind('/');
-  return slash == std::string::npos ? folder : folder.substr(slash + 1);
-}
+// The label of a folder's rows: its last path component ("" for a root).
+std::string LastComponent(const std::string& folder) { return std::string(LastPathComponent(folder)); }
 
 std::vector<ScannedPicture> Measure(const std::string& folder, const std::vector<std::string>& names,
                                     const std::atomic<bool>* cancel) {
@@ -89,7 +87,7 @@ std::vector<ScannedPicture> Measure(const std::string& folder, const std::vector
   const std::string label = LastComponent(folder);
   for (const std::string& name : names) {
     if (cancel && cancel->load(std::memory_order_relaxed)) break;
-    const MeasureResult result = MeasurePicture(std::filesystem::path(JoinPath(folder, name)));
+    const MeasureResult result = MeasurePicture(PathFromText(JoinPath(folder, name)));
     // A picture, or every page of a vector file.
     const std::size_t pages = result.pageCount();
     for (std::size_t page = 1; page <= pages; ++page)

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/measure/measure_picture.h"
+#include "core/text/path_text.h"
 #include "gui/app/path_io.h"
 #ifdef TABULON_HAVE_PDF_HEIF
 #include "gui/pages/heif_picture.h"
@@ -26,7 +27,7 @@ namespace {
 enum class DrawnKind { None, Pdf, Heif, Outline };
 
 std::string UpperExtension(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
+  std::string extension = PathText(path.extension());
   for (char& c : extension) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
   return extension;
 }

@@ -6,6 +6,7 @@
 
 #include "core/browse/folder_listing.h"
 #include "core/scan/scan_paths.h"
+#include "core/text/path_text.h"
 #include "gui/app/path_io.h"
 #include "gui/pages/worker_post.h"
 
@@ -57,8 +58,7 @@ QIcon FolderIcon(bool link) {
 
 QString PlaceText(const UserPlace& place) {
   if (!place.label.empty()) return DisplayText(place.label);
-  const std::size_t slash = place.path.rfind('/');
-  return DisplayText(slash == std::string::npos ? place.path : place.path.substr(slash + 1));
+  return DisplayText(std::string(LastPathComponent(place.path)));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "gui/pages/picture_list_model.h"
 
 #include "core/scan/scan_paths.h"
+#include "core/text/path_text.h"
 #include "gui/pages/thumbnail_loader.h"
 #include "gui/pages/thumbnail_tile.h"
 
@@ -68,7 +69,7 @@ void PictureListModel::SetShowTiles(bool on) {
 }
 
 std::filesystem::path PictureListModel::PathOf(int row) const {
-  return std::filesystem::path(JoinPath(m_folder, name(row).bytes));
+  return PathFromText(JoinPath(m_folder, name(row).bytes));
 }
 
 bool PictureListModel::isDrawn(int row) const {

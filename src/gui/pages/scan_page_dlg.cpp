@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/text/atomic_file.h"
+#include "core/text/path_text.h"
 #include "gui/app/path_io.h"
 #include "gui/controls/app_icons.h"
 #include "gui/controls/file_dialog_columns.h"
@@ -195,7 +196,7 @@ void CScanPageDlg::EndScan(const ScanResult& result) {
   // the core words it).
   for (const auto& [path, reason] : result.unreadableDocuments) {
     m_logText += QStringLiteral("无法读取此文件：%1（%2）\n")
-                     .arg(DisplayPath(std::filesystem::path(path)), QString::fromStdString(reason));
+                     .arg(DisplayPath(PathFromText(path)), QString::fromStdString(reason));
   }
   QString countLine = result.cancelled ? QStringLiteral("\n共%1个文件，扫描已取消。\n\n")
                                        : QStringLiteral("\n共%1个文件，扫描完毕。\n\n");
