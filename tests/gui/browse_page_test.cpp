@@ -868,6 +868,41 @@ class BrowsePageTest : public QObject {
     QCoreApplication::processEvents();
   }
 
+  // The drive letters stand together under one computer item, which is no folder:
+  // it cannot be selected and lists nothing; a drive is a folder like any other.
+  void driveLettersStandUnderTheComputerItem() {
+    test::TempDir dir;
+    const std::string drive = (dir / "c").string();
+    fs::create_directories(drive + "/订单");
+    CFolderTree tree({UserPlace{PlaceKind::Desktop, (dir / "desk").string(), "桌面"},
+                      UserPlace{PlaceKind::Drive, drive, "本地磁盘 (C:)"},
+                      UserPlace{PlaceKind::Drive, (dir / "not-ready").string(), "可移动磁盘 (E:)"},
+                      UserPlace{PlaceKind::Pictures, (dir / "pics").string(), "图片"}});
+    FolderTreeModel& model = *tree.folderModel();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(Names(model, {}), L({"桌面", FolderTreeModel::kComputerText, "图片"}));
+    const QModelIndex computer = model.index(1, 0);
+    QCOMPARE(Names(model, computer), L({"本地磁盘 (C:)", "可移动磁盘 (E:)"}));
+    QVERIFY(!(model.flags(computer) & Qt::ItemIsSelectable));
+    QCOMPARE(model.PathOf(computer), std::string());
+    tree.expand(computer);
+    QCOMPARE(model.listingsStarted(), 0);
+
+    QSignalSpy listed(&model, &FolderTreeModel::listed);
+    const QModelIndex c = model.index(0, 0, computer);
+    QCOMPARE(model.PathOf(c), drive);
+    QVERIFY(model.flags(c) & Qt::ItemIsSelectable);
+    tree.expand(c);
+    QVERIFY(listed.wait(kWaitMs));
+    QCOMPARE(Names(model, c), L({"订单"}));
+    // A drive that cannot be read loses its button once opened, and nothing waits on it.
+    const QModelIndex e = model.index(1, 0, computer);
+    tree.expand(e);
+    QVERIFY(listed.wait(kWaitMs));
+    QCOMPARE(listed.last().at(1).toBool(), false);
+    QVERIFY(!model.hasChildren(e));
+  }
+
   void treeListsFoldersLazily() {
     test::TempDir dir;
     const std::string root = (dir / "root").string();

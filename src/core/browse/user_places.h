@@ -1,8 +1,10 @@
 #pragma once
-// The places a folder tree starts from on a Linux desktop: the home folder, the
+// The places a folder tree starts from. On a Linux desktop: the home folder, the
 // desktop and pictures folders of user-dirs.dirs, the file manager's bookmarks,
-// mounted removable media and network shares, and the root folder. Paths are
-// raw bytes.
+// mounted removable media and network shares, and the root folder; paths are raw
+// bytes. On Windows: the desktop, every drive letter (shown together under one
+// computer item), the pictures folder and the connected network shares that have
+// no drive letter; paths are UTF-8.
 
 #include <string>
 #include <string_view>
@@ -10,7 +12,7 @@
 
 namespace tabulon {
 
-enum class PlaceKind { Home, Desktop, Pictures, Bookmark, Mount, Root };
+enum class PlaceKind { Home, Desktop, Pictures, Bookmark, Mount, Root, Drive };
 
 struct UserPlace {
   PlaceKind kind = PlaceKind::Home;

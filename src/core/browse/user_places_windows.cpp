@@ -1,9 +1,11 @@
-// The places of a Windows desktop: the user's profile, desktop and pictures
-// folders and every drive.
+// The places of a Windows desktop: the desktop, every drive letter, the pictures
+// folder and the network shares connected without a letter.
 #include <windows.h>
 #include <shlobj.h>
+#include <winnetwk.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "core/browse/user_places.h"
 #include "core/settings/settings_place.h"
@@ -27,6 +29,44 @@ bool IsFolder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// The drive's kind as the file manager names it. GetDriveType reads no disk, so
+// an empty card reader or a share that is away never holds the tree up.
+std::string DriveLabel(const std::wstring& root) {
+  const char* kind = "磁盘";
+  switch (::GetDriveTypeW(root.c_str())) {
+    case DRIVE_FIXED: kind = "本地磁盘"; break;
+    case DRIVE_REMOVABLE: kind = "可移动磁盘"; break;
+    case DRIVE_CDROM: kind = "CD 驱动器"; break;
+    case DRIVE_REMOTE: kind = "网络驱动器"; break;
+    case DRIVE_RAMDISK: kind = "RAM 磁盘"; break;
+    default: break;
+  }
+  return std::string(kind) + " (" + Utf8FromWide(root.substr(0, 2)) + ")";
+}
+
+// \\server\share of every disk share connected without a drive letter.
+std::vector<std::string> ConnectedShares() {
+  std::vector<std::string> shares;
+  HANDLE enumeration = nullptr;
+  if (::WNetOpenEnumW(RESOURCE_CONNECTED, RESOURCETYPE_DISK, 0, nullptr, &enumeration) != NO_ERROR)
+    return shares;
+  constexpr DWORD kBufferBytes = 16 * 1024;
+  auto buffer = std::make_unique<NETRESOURCEW[]>(kBufferBytes / sizeof(NETRESOURCEW) + 1);
+  for (;;) {
+    DWORD count = static_cast<DWORD>(-1), bytes = kBufferBytes;
+    const DWORD result = ::WNetEnumResourceW(enumeration, &count, buffer.get(), &bytes);
+    if (result != NO_ERROR) break;
+    for (DWORD i = 0; i < count; ++i) {
+      const NETRESOURCEW& r = buffer[i];
+      const bool lettered = r.lpLocalName && r.lpLocalName[0];
+      if (!lettered && r.lpRemoteName && r.lpRemoteName[0])
+        shares.push_back(Utf8FromWide(r.lpRemoteName));
+    }
+  }
+  ::WNetCloseEnum(enumeration);
+  return shares;
+}
+
 }  // namespace
 
 PlaceEnvironment PlaceEnvironment::FromProcess() {
@@ -35,29 +75,26 @@ PlaceEnvironment PlaceEnvironment::FromProcess() {
   return env;
 }
 
-std::vector<UserPlace> CollectUserPlaces(const PlaceEnvironment& env) {
+std::vector<UserPlace> CollectUserPlaces(const PlaceEnvironment&) {
   std::vector<UserPlace> places;
+  auto known = [&](const std::string& path) {
+    return std::any_of(places.begin(), places.end(), [&](const UserPlace& p) { return p.path == path; });
+  };
   auto add = [&](PlaceKind kind, std::string path, std::string label) {
-    if (path.empty() || !IsFolder(path)) return;
-    if (std::any_of(places.begin(), places.end(),
-                    [&](const UserPlace& p) { return p.path == path; }))
-      return;
+    if (path.empty() || known(path) || !IsFolder(path)) return;
     places.push_back(UserPlace{kind, std::move(path), std::move(label)});
   };
-  if (!env.home.empty()) add(PlaceKind::Home, env.home, {});
-  const std::string desktop = KnownFolder(FOLDERID_Desktop);
-  if (desktop != env.home) add(PlaceKind::Desktop, desktop, {});
-  const std::string pictures = KnownFolder(FOLDERID_Pictures);
-  if (pictures != env.home) add(PlaceKind::Pictures, pictures, {});
-  // Each drive is a root of its own ("C:\").
-  wchar_t drives[512] = {};
-  const DWORD length = ::GetLogicalDriveStringsW(static_cast<DWORD>(std::size(drives)), drives);
-  if (length > 0 && length < std::size(drives)) {
-    for (const wchar_t* drive = drives; *drive; drive += wcslen(drive) + 1) {
-      std::string path = Utf8FromWide(drive);
-      add(PlaceKind::Root, path, path);
-    }
+  add(PlaceKind::Desktop, KnownFolder(FOLDERID_Desktop), {});
+  // Every drive letter, ready or not: its folders are read when it is opened.
+  const DWORD drives = ::GetLogicalDrives();
+  for (int letter = 0; letter < 26; ++letter) {
+    if (!(drives & (DWORD{1} << letter))) continue;
+    const std::wstring root{static_cast<wchar_t>(L'A' + letter), L':', L'\\'};
+    places.push_back(UserPlace{PlaceKind::Drive, Utf8FromWide(root), DriveLabel(root)});
   }
+  add(PlaceKind::Pictures, KnownFolder(FOLDERID_Pictures), {});
+  for (std::string& share : ConnectedShares())
+    if (!known(share)) places.push_back(UserPlace{PlaceKind::Mount, share, share});
   return places;
 }
 

@@ -22,6 +22,7 @@ struct FolderTreeModel::Node {
   bool expandable = true;  // unknown until listed: every folder may have subfolders
   bool isLink = false;
   bool pending = false;    // the "…" child of a folder being listed
+  bool computer = false;   // the item that holds the drive letters: no folder itself
   quint64 ticket = 0;
 };
 
@@ -73,13 +74,30 @@ FolderTreeModel::FolderTreeModel(std::vector<UserPlace> places, QObject* parent)
 
 void FolderTreeModel::SetPlaces(const std::vector<UserPlace>& places) {
   if (!m_top.empty() || places.empty()) return;
-  beginInsertRows({}, 0, static_cast<int>(places.size()) - 1);
+  // The drive letters go under one computer item, where the first one stands.
+  std::vector<std::unique_ptr<Node>> top;
+  Node* computer = nullptr;
   for (const UserPlace& place : places) {
     auto node = std::make_unique<Node>();
     node->path = place.path;
     node->text = PlaceText(place);
-    m_top.push_back(std::move(node));
+    if (place.kind != PlaceKind::Drive) {
+      top.push_back(std::move(node));
+      continue;
+    }
+    if (!computer) {
+      auto group = std::make_unique<Node>();
+      group->text = QString::fromUtf8(kComputerText);
+      group->computer = true;
+      group->state = Node::State::Listed;
+      computer = group.get();
+      top.push_back(std::move(group));
+    }
+    node->parent = computer;
+    computer->children.push_back(std::move(node));
   }
+  beginInsertRows({}, 0, static_cast<int>(top.size()) - 1);
+  m_top = std::move(top);
   endInsertRows();
 }
 
@@ -128,6 +146,7 @@ Qt::ItemFlags FolderTreeModel::flags(const QModelIndex& index) const {
   const Node* node = NodeOf(index);
   if (!node) return Qt::NoItemFlags;
   if (node->pending) return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+  if (node->computer) return Qt::ItemIsEnabled;
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
@@ -136,9 +155,13 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
   if (!node) return {};
   switch (role) {
     case Qt::DisplayRole: return node->text;
-    case Qt::ToolTipRole: return node->pending ? QVariant() : QVariant(DisplayText(node->path));
+    case Qt::ToolTipRole:
+      return node->pending || node->computer ? QVariant() : QVariant(DisplayText(node->path));
     case Qt::DecorationRole:
       if (node->pending) return {};
+      if (node->computer) return QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
+      if (node->parent && node->parent->computer)
+        return QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon);
       return node->isLink ? m_linkIcon : m_folderIcon;
     default: return {};
   }

@@ -23,6 +23,8 @@ class FolderTreeModel : public QAbstractItemModel {
 
  public:
   static constexpr const char* kPendingText = "…";
+  // The item that holds the drive letters (Windows).
+  static constexpr const char* kComputerText = "此电脑";
 
   explicit FolderTreeModel(std::vector<UserPlace> places, QObject* parent = nullptr);
   ~FolderTreeModel() override;
