@@ -1,9 +1,16 @@
 # Warnings and defines shared by every target of the project.
 add_library(tabulon_common INTERFACE)
-target_compile_options(tabulon_common INTERFACE
-  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wold-style-cast>
-  $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wshadow=local>
-  $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>)
+# Warning flags by compiler. The sources hold Chinese string literals in UTF-8
+# without a byte-order mark: MSVC is told so (/utf-8), GCC and Clang assume it.
+if(MSVC)
+  target_compile_options(tabulon_common INTERFACE /W4 /utf-8 /permissive- /Zc:__cplusplus)
+  target_compile_definitions(tabulon_common INTERFACE NOMINMAX WIN32_LEAN_AND_MEAN)
+else()
+  target_compile_options(tabulon_common INTERFACE
+    $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wold-style-cast>
+    $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wshadow=local>
+    $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>)
+endif()
 target_include_directories(tabulon_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(tabulon_common INTERFACE
   TABULON_VERSION="${PROJECT_VERSION}")

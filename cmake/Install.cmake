@@ -4,6 +4,9 @@
 install(TARGETS tabulon-cli ambrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TABULON_BUILD_GUI)
   install(TARGETS tabulon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(WIN32)
+    include(cmake/InstallWindows.cmake)
+  endif()
 endif()
 
 # The README keeps its relative links (docs/...) where it is installed. The build

@@ -3,6 +3,12 @@
 # doc folder (Install.cmake), so a build finds its README the way an install does.
 set(TABULON_APP_ID "org.tabulon.Tabulon" CACHE STRING
   "Reverse-DNS id of the desktop entry, icon and metainfo")
+# On Windows one folder holds everything (Program Files\Tabulon): bin\ with the
+# programs and Qt's DLLs, plugins\ and translations\ where Qt looks for them from
+# there, and doc\.
+if(WIN32 AND NOT CMAKE_INSTALL_DOCDIR)
+  set(CMAKE_INSTALL_DOCDIR "doc" CACHE PATH "Documentation (DOCDIR)")
+endif()
 # An older build folder may hold an empty DOCDIR cached by a package's own
 # include(GNUInstallDirs); that would give share/doc/Tabulon.
 if(NOT CMAKE_INSTALL_DOCDIR)

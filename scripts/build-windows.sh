@@ -24,7 +24,8 @@ jobs=$(nproc)
 
 # --- toolchain -------------------------------------------------------------------
 PACKAGES=(g++-mingw-w64-x86-64-posix wine64 libz-mingw-w64-dev dpkg-dev cmake ninja-build
-          locales unzip)
+          locales unzip nsis xvfb x11-utils xdotool xclip imagemagick fonts-wqy-microhei
+          qt6-translations-l10n)
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -360,11 +361,18 @@ build_libs() {
 
 fetch_sources
 build_libs
+install_qt_translation
 log "libraries ready in $cache"
 [ "$libraries_only" = 0 ] || exit 0
 
 # --- the project ----------------------------------------------------------------------
 build=$root/build-windows
+# The icon is drawn from its SVG by a tool built for this machine with Debian's Qt
+# (Qt's SVG module is not cross-built).
+host_tools=$root/build-windows-host
+cmake -S "$root/src/gui/res/render_icon" -B "$host_tools" -G Ninja -Wno-dev \
+  -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$host_tools" --parallel "$jobs" >/dev/null
 # pkg-config's answers are kept in the CMake cache: a cache made against another
 # library prefix (another key or cache folder) is configured afresh.
 if [ "$(cat "$build/.tabulon-mingw-prefix" 2>/dev/null)" != "$prefix" ]; then
@@ -372,10 +380,19 @@ if [ "$(cat "$build/.tabulon-mingw-prefix" 2>/dev/null)" != "$prefix" ]; then
 fi
 cmake -S "$root" -B "$build" -G Ninja -Wno-dev \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DTABULON_MINGW_PREFIX="$prefix" \
-  -DCMAKE_BUILD_TYPE=Release -DTABULON_BUILD_GUI=OFF -DTABULON_PDF=OFF \
+  -DCMAKE_BUILD_TYPE=Release -DTABULON_BUILD_GUI=ON -DTABULON_PDF=ON \
+  -DCMAKE_PREFIX_PATH="$qt_prefix" -DQT_HOST_PATH=/usr \
+  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DTABULON_RENDER_ICON="$host_tools/tabulon-render-icon" \
+  -DTABULON_TEST_FONT_DIR=/usr/share/fonts/truetype/wqy \
   -DTABULON_BUILD_BENCH=OFF -DTABULON_BUILD_TESTS=ON -DPKG_CONFIG_ARGN=--static >/dev/null
 printf '%s\n' "$prefix" >"$build/.tabulon-mingw-prefix"
 cmake --build "$build" --parallel "$jobs"
+
+# --- the installer and the portable .zip ------------------------------------------------
+# shellcheck source=scripts/windows/package.sh
+source "$root/scripts/windows/package.sh"
+make_windows_packages
 [ "$run_tests" = 1 ] || exit 0
 
 # --- tests under wine ---------------------------------------------------------------
@@ -384,6 +401,11 @@ export WINEPREFIX=$cache_root/wineprefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
+# Programs built here find Qt's and the compiler's DLLs on wine's search path.
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+WINEPATH="$(winpath "$qt_prefix/bin");$(winpath "$(dirname "$($triplet-g++-posix -print-file-name=libstdc++-6.dll)")")"
+WINEPATH+=";$(winpath /usr/$triplet/lib)"
+export WINEPATH
 wine=/usr/lib/wine/wine64
 if [ ! -e "$WINEPREFIX/system.reg" ]; then
   log "initialising the wine prefix"

@@ -58,3 +58,12 @@ build_qt_imageformats() {
     -DFEATURE_jasper=OFF -DFEATURE_mng=OFF -DFEATURE_tga=OFF -DFEATURE_wbmp=OFF \
     -DFEATURE_icns=OFF -DFEATURE_macheif=OFF
 }
+
+# Qt's Chinese translation, the file Debian ships (qt6-translations-l10n), where the
+# cross-built Qt looks for it; the install copies it on.
+install_qt_translation() {
+  local qm=/usr/share/qt6/translations/qtbase_zh_CN.qm
+  [ -e "$qm" ] || { echo "build-windows: $qm is missing (qt6-translations-l10n)" >&2; return 1; }
+  cmp -s "$qm" "$qt_prefix/translations/qtbase_zh_CN.qm" ||
+    install -D -m644 "$qm" "$qt_prefix/translations/qtbase_zh_CN.qm"
+}

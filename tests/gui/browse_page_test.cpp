@@ -15,8 +15,10 @@
 #include <QToolButton>
 
 #include <fcntl.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -166,10 +168,12 @@ EntryRead ReadEntry(const fs::path& path) {
   return out;
 }
 
+#ifndef _WIN32
 unsigned ModeOf(const fs::path& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
+#endif
 
 }  // namespace
 
@@ -341,10 +345,14 @@ class BrowsePageTest : public QObject {
       QVERIFY(Near(read.centre, w.colour));
       QCOMPARE(read.keys.uri, "file://" + file.string());
       QCOMPARE(CheckEntry(read.keys, FileUriOf(file), *StampOfFile(file)), EntryVerdict::Fresh);
+#ifndef _WIN32  // file modes
       QCOMPARE(ModeOf(entry), 0600u);
+#endif
     }
+#ifndef _WIN32
     QCOMPARE(ModeOf(root), 0700u);
     QCOMPARE(ModeOf(root / "normal"), 0700u);
+#endif
 
     // An entry drawn over, as another program might: the tile shows the entry.
     const fs::path entryA = EntryPathOf(root, ThumbnailFlavor::Normal, FileUriOf(dir / "a.jpg"));

@@ -9,7 +9,9 @@
 #include <QTableWidget>
 #include <QTest>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cerrno>
 
@@ -19,7 +21,9 @@
 #include "gui/app/stat_app.h"
 #include "gui/customers/customer_dlg.h"
 #include "gui/customers/customer_prompts.h"
+#ifndef _WIN32
 #include "support/file_size_limit.h"
+#endif
 #include "support/gui_fixture.h"
 #include "support/temp_dir.h"
 
@@ -365,6 +369,9 @@ class CustomerDlgTest : public QObject {
   }
 
   void failedSaveIsReportedAndKeepsTheOldFile() {
+#ifdef _WIN32
+    QSKIP("the full disk is made with a POSIX file size limit");
+#else
     std::string stored;
     for (int i = 0; i < 400; ++i) stored += "customer " + std::to_string(i) + "\r\n12.50\r\n";
     Fixture f(&stored);
@@ -382,6 +389,7 @@ class CustomerDlgTest : public QObject {
     QVERIFY2(shown.contains(QString::fromStdString(ErrnoText(EFBIG))), qPrintable(shown));
     QCOMPARE(f.prompts.icons.first(), QMessageBox::Warning);
     QCOMPARE(ReadBytes(f.file), stored);
+#endif
   }
 
   // A list that cannot be read (too large to be one, a FIFO in its place) is
@@ -389,7 +397,12 @@ class CustomerDlgTest : public QObject {
   void storedFileThatCannotBeReadIsSaidAndNeverReplaced_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("edit");
-    for (const char* kind : {"oversized", "fifo"}) {
+#ifdef _WIN32
+    const char* const kinds[] = {"oversized"};  // no FIFOs
+#else
+    const char* const kinds[] = {"oversized", "fifo"};
+#endif
+    for (const char* kind : kinds) {
       QTest::newRow(qPrintable(QStringLiteral("%1, unedited").arg(QLatin1String(kind)))) << QString::fromLatin1(kind) << false;
       QTest::newRow(qPrintable(QStringLiteral("%1, edited").arg(QLatin1String(kind)))) << QString::fromLatin1(kind) << true;
     }
@@ -399,7 +412,9 @@ class CustomerDlgTest : public QObject {
     QFETCH(bool, edit);
     const std::string stored(kMaxCustomerFileBytes + 10, 'x');
     Fixture f(kind == QStringLiteral("oversized") ? &stored : nullptr);
+#ifndef _WIN32
     if (kind == QStringLiteral("fifo")) QCOMPARE(::mkfifo(f.file.c_str(), 0600), 0);
+#endif
     CCustomerDlg& dlg = f.Open();
     QCOMPARE(f.list()->rowCount(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(f.prompts.messages.size(), 1, 5000);
@@ -471,6 +486,9 @@ class CustomerDlgTest : public QObject {
   // A FIFO without a reader as the export target fails at once with the
   // message instead of hanging the window.
   void exportToAFifoWithoutReaderFails() {
+#ifdef _WIN32
+    QSKIP("FIFOs are POSIX");
+#else
     const std::string stored = "A\r\n1.00\r\n";
     Fixture f(&stored);
     f.Open();
@@ -481,6 +499,7 @@ class CustomerDlgTest : public QObject {
     QCOMPARE(f.prompts.TakeMessage(), QStringLiteral("导出失败！稍后再试。"));
     QVERIFY(std::filesystem::is_fifo(fifo));
     QVERIFY(f.dlg->close());
+#endif
   }
 };
 

@@ -1,7 +1,50 @@
 #pragma once
-// Another process that holds an exclusive flock on a file until released: the
-// settings lock as a second running copy of Tabulon would hold it.
+// Another holder of the exclusive lock on a file until released: the settings
+// lock as a second running copy of Tabulon would hold it. On POSIX systems a child
+// process holds a flock; on Windows a handle of its own holds the byte-range lock
+// (LockFileEx locks belong to the handle, so this process's other handles are
+// refused as another process's would be).
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <filesystem>
+
+namespace tabulon::test {
+
+class LockHolder {
+ public:
+  explicit LockHolder(const std::filesystem::path& lockFile) {
+    file_ = ::CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    OVERLAPPED whole{};
+    holding_ = file_ != INVALID_HANDLE_VALUE &&
+               ::LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole);
+  }
+  ~LockHolder() { Release(); }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+
+  bool holding() const { return holding_; }
+
+  bool Release() {
+    if (file_ == INVALID_HANDLE_VALUE) return false;
+    OVERLAPPED whole{};
+    const bool released = !holding_ || ::UnlockFileEx(file_, 0, 1, 0, &whole);
+    ::CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+    return holding_ && released;
+  }
+
+ private:
+  HANDLE file_ = INVALID_HANDLE_VALUE;
+  bool holding_ = false;
+};
+
+}  // namespace tabulon::test
+
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -67,3 +110,4 @@ class LockHolder {
 };
 
 }  // namespace tabulon::test
+#endif

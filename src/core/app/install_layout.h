@@ -11,7 +11,9 @@ namespace tabulon {
 struct InstallLayout {
   std::filesystem::path binDir;        // executables, e.g. "bin"
   std::filesystem::path docDir;        // README and docs, e.g. "share/doc/tabulon"
-  std::filesystem::path desktopEntry;  // e.g. "share/applications/<id>.desktop"
+  // A file only an installed copy has: "share/applications/<id>.desktop"; on
+  // Windows the uninstaller, "Uninstall.exe".
+  std::filesystem::path desktopEntry;
 };
 
 // The layout this build installs with (from the build's install folders).
