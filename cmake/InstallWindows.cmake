@@ -34,11 +34,13 @@ endif()
 install(FILES ${TABULON_QTBASE_ZH_CN} DESTINATION translations)
 
 if(MINGW)
-  foreach(_dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  # The C++ run-time, and zlib: the workbook library's, which the window program
+  # links as the DLL the cross compiler's zlib package has.
+  foreach(_dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll zlib1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${_dll}
       OUTPUT_VARIABLE _found OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(NOT IS_ABSOLUTE "${_found}")
-      # libwinpthread is the thread library's, beside the target's libraries.
+      # libwinpthread and zlib1 are beside the target's libraries.
       find_file(_found_${_dll} ${_dll} PATH_SUFFIXES bin lib NO_CACHE)
       set(_found ${_found_${_dll}})
     endif()

@@ -9,15 +9,14 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTimer>
+#include <QUrl>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
 
-#include <fcntl.h>
 #ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 #include <atomic>
@@ -28,12 +27,15 @@
 #include <string>
 #include <vector>
 
+#include "core/browse/thumbnail_cache.h"
+#include "core/scan/scan_paths.h"
+#include "core/text/path_text.h"
+#include "gui/app/path_io.h"
 #include "gui/app/stat_app.h"
 #include "gui/pages/browse_page_dlg.h"
 #include "gui/pages/folder_tree.h"
 #include "gui/pages/folder_tree_model.h"
 #include "gui/pages/picture_list_model.h"
-#include "core/browse/thumbnail_cache.h"
 #include "gui/pages/thumbnail_loader.h"
 #include "gui/pages/thumbnail_tile.h"
 #include "gui/pages/worker_post.h"
@@ -343,7 +345,7 @@ class BrowsePageTest : public QObject {
       const EntryRead read = ReadEntry(entry);
       QCOMPARE(read.size, w.size);
       QVERIFY(Near(read.centre, w.colour));
-      QCOMPARE(read.keys.uri, "file://" + file.string());
+      QCOMPARE(QString::fromStdString(read.keys.uri), QUrl::fromLocalFile(QtPath(file)).toString(QUrl::FullyEncoded));
       QCOMPARE(CheckEntry(read.keys, FileUriOf(file), *StampOfFile(file)), EntryVerdict::Fresh);
 #ifndef _WIN32  // file modes
       QCOMPARE(ModeOf(entry), 0600u);
@@ -514,6 +516,7 @@ class BrowsePageTest : public QObject {
   }
 
   void nameThatIsNotUtf8() {
+    TABULON_SKIP_ON_WINDOWS("names are UTF-16 on Windows: no name is a byte sequence outside UTF-8");
     test::TempDir dir;
     const std::string gbk = "\xb2\xe2\xca\xd4.png";
     WritePicture(dir / gbk, {20, 20}, Qt::magenta);
@@ -881,7 +884,7 @@ class BrowsePageTest : public QObject {
   void driveLettersStandUnderTheComputerItem() {
     test::TempDir dir;
     const std::string drive = (dir / "c").string();
-    fs::create_directories(drive + "/订单");
+    fs::create_directories(PathFromText(drive + "/订单"));
     CFolderTree tree({UserPlace{PlaceKind::Desktop, (dir / "desk").string(), "桌面"},
                       UserPlace{PlaceKind::Drive, drive, "本地磁盘 (C:)"},
                       UserPlace{PlaceKind::Drive, (dir / "not-ready").string(), "可移动磁盘 (E:)"},
@@ -914,10 +917,14 @@ class BrowsePageTest : public QObject {
   void treeListsFoldersLazily() {
     test::TempDir dir;
     const std::string root = (dir / "root").string();
+#ifdef _WIN32
+    const std::string gbk = "照片";  // names are UTF-16 there, never GBK bytes
+#else
     const std::string gbk = "\xd5\xd5\xc6\xac";
+#endif
     for (const std::string& sub : {std::string("b"), std::string("a10"), std::string("a9"), gbk,
                                    std::string("empty"), std::string(".hidden")})
-      fs::create_directories(root + "/" + sub);
+      fs::create_directories(PathFromText(root + "/" + sub));
     fs::create_directories(root + "/b/inner");
     test::WriteBytes(root + "/picture.jpg", "x");
     CFolderTree tree({UserPlace{PlaceKind::Home, root, {}}, UserPlace{PlaceKind::Mount, (dir / "gone").string(), {}}});
@@ -938,7 +945,7 @@ class BrowsePageTest : public QObject {
     QVERIFY(listed.wait(kWaitMs));
     QCOMPARE(Names(model, top).size(), 5);
     QCOMPARE(Names(model, top).mid(0, 4), L({"a9", "a10", "b", "empty"}));
-    QCOMPARE(model.PathOf(model.index(4, 0, top)), root + "/" + gbk);
+    QCOMPARE(model.PathOf(model.index(4, 0, top)), JoinPath(root, gbk));
     QCOMPARE(model.listingsStarted(), 1);
 
     // Listed once: folding and unfolding again lists nothing, a new folder stays unseen.
@@ -984,11 +991,14 @@ class BrowsePageTest : public QObject {
     const std::string big = (dir / "big").string();
     fs::create_directories(big + "/sub1");
     fs::create_directories(big + "/sub2");
-    for (int i = 0; i < 50000; ++i) {
+#ifdef _WIN32
+    constexpr int kFiles = 5000;  // wine makes files slowly; the listing is a worker's all the same
+#else
+    constexpr int kFiles = 50000;
+#endif
+    for (int i = 0; i < kFiles; ++i) {
       const std::string name = big + "/IMG_" + std::to_string(i) + ".jpg";
-      int fd = ::open(name.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-      QVERIFY(fd >= 0);
-      ::close(fd);
+      QVERIFY(std::ofstream(name).good());
     }
     CFolderTree tree({UserPlace{PlaceKind::Bookmark, big, "订单"}});
     FolderTreeModel& model = *tree.folderModel();

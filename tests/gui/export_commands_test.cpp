@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include "gui/mainwnd/result_list.h"
 #include "gui/mainwnd/result_table_model.h"
 #include "gui/state/main_state.h"
+#include "core/text/path_text.h"
 #include "support/gui_fixture.h"
 #include "support/temp_dir.h"
 
@@ -263,7 +265,8 @@ class ExportCommandsTest : public QObject {
   // Choosing an existing file asks before replacing it; No keeps the dialog open.
   void saveDialogAsksBeforeReplacing() {
     QTemporaryDir dir;
-    test::WriteBytes(test::ToPath(dir) / "导出内容.txt", "old");
+    const std::filesystem::path old = test::ToPath(dir) / PathFromText("导出内容.txt");
+    test::WriteBytes(old, "old");
     bool asked = false;
     WhenModalShows<QFileDialog>([&](QFileDialog* d) {
       d->setDirectory(dir.path());
@@ -278,7 +281,7 @@ class ExportCommandsTest : public QObject {
     SystemExportPrompts prompts;
     QCOMPARE(prompts.AskSavePath(nullptr, ExportKind::Text, QString()), QString());
     QVERIFY(asked);
-    QCOMPARE(test::ReadBytes(test::ToPath(dir) / "导出内容.txt"), std::string("old"));
+    QCOMPARE(test::ReadBytes(old), std::string("old"));
   }
 
   // In the main window: a quantity being edited when the menu command comes is
@@ -352,7 +355,7 @@ class ExportCommandsTest : public QObject {
     });
     SystemExportPrompts prompts;
     QCOMPARE(prompts.AskSavePath(nullptr, ExportKind::Text, QString::fromStdString(out.path().string())), QString());
-    QCOMPARE(directory, QString::fromStdString(out.path().string()));
+    QCOMPARE(QDir::toNativeSeparators(directory), QDir::toNativeSeparators(QString::fromStdString(out.path().string())));
     QVERIFY2(!cancel.isEmpty() && !cancel.contains(QStringLiteral("Cancel")), qPrintable(cancel));
   }
 

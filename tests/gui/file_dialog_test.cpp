@@ -133,6 +133,7 @@ class FileDialogTest : public QObject {
     });
   }
   void columnsAreChineseAndWideEnough() {
+    TABULON_SKIP_ON_WINDOWS("the Windows version shows the system's own file dialog");
     QFETCH(QString, fileName);
     QFETCH(QString, fileType);
     QFETCH(Opener, open);

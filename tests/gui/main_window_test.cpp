@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -46,8 +47,10 @@ class MainWindowTest : public QObject {
   // A desktop-sized screen (the offscreen platform's own is 800 x 600, smaller
   // than the window's minimum size): stored places are fitted to the screen.
   static void initMain() {
-    static QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    // A path relative to the working folder: the platform's parameters are split
+    // on ':', which a Windows drive letter holds.
+    static QTemporaryDir dir(QStringLiteral("screen-XXXXXX"));
+    const QString config = QDir::current().relativeFilePath(dir.filePath(QStringLiteral("screen.json")));
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,

@@ -21,6 +21,7 @@
 #include "qtprint/pdf_output.h"
 #include "qtprint/print_painter.h"
 #include "qtprint/qt_print_canvas.h"
+#include "support/gui_fixture.h"
 
 using namespace tabulon;
 
@@ -107,6 +108,7 @@ class PrintTest : public QObject {
   }
 
   void pdfHasThePagesAndRealCharacters() {
+    TABULON_SKIP_ON_WINDOWS("the pages are read back with the build machine's poppler tools");
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("job.pdf"));
     int pages = 0;
@@ -134,6 +136,7 @@ class PrintTest : public QObject {
   }
 
   void singlePageJobAndPaperChoice() {
+    TABULON_SKIP_ON_WINDOWS("the pages are read back with the build machine's poppler tools");
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("one.pdf"));
     PrintJobInput in = Input(3);
@@ -154,6 +157,7 @@ class PrintTest : public QObject {
 
   // A list column of 120 pixels prints 30 mm wide, one of 91 pixels 22.7 mm.
   void columnWidthsOnThePage() {
+    TABULON_SKIP_ON_WINDOWS("the pages are read back with the build machine's poppler tools");
     QTemporaryDir dir;
     PrintJobInput in = Input(2);
     in.table.columns = {0, 3, 6};
@@ -216,6 +220,7 @@ class PrintTest : public QObject {
   }
 
   void printButtonPrintsForTheChosenPaperAndCloses() {
+    TABULON_SKIP_ON_WINDOWS("the pages are read back with the build machine's poppler tools");
     QFETCH(bool, accept);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("printed.pdf"));

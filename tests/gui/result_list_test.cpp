@@ -145,6 +145,7 @@ class ResultListTest : public QObject {
   }
 
   void pathBytesAreShownDecodedAndKept() {
+    TABULON_SKIP_ON_WINDOWS("names are UTF-16 on Windows: no name is a byte sequence outside UTF-8");
     ResultTableModel model;
     const std::string gbkName = "\xd5\xd5\xc6\xac.jpg";  // 照片.jpg in GBK
     model.AddPicture(test::Picture("\xd5\xd5\xc6\xac", gbkName, "/p/\xd5\xd5", 10, 10, 100, 100, 300), "1");

@@ -22,6 +22,7 @@
 #include "gui/state/main_state.h"
 #include "gui/mainwnd/result_list.h"
 #include "gui/mainwnd/result_table_model.h"
+#include "core/text/path_text.h"
 #include "support/gui_fixture.h"
 #include "support/temp_dir.h"
 
@@ -366,7 +367,7 @@ class RowOperationsTest : public QObject {
     list->rowMenu()->hide();
     list->openFileAction()->trigger();
     list->openFolderAction()->trigger();
-    const std::filesystem::path expected = std::filesystem::path("/tmp/照片 #2") / "a #1%?.jpg";
+    const std::filesystem::path expected = PathFromText("/tmp/照片 #2") / PathFromText("a #1%?.jpg");
     QCOMPARE(desktop->opened.size(), std::size_t(1));
     QCOMPARE(desktop->opened[0].toLocalFile(), QStringLiteral("/tmp/照片 #2/a #1%?.jpg"));
     QCOMPARE(desktop->shown, std::vector<std::filesystem::path>{expected});

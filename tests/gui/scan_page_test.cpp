@@ -12,12 +12,14 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
 #include <QToolButton>
 
 #include <filesystem>
 #include <string>
 
+#include "core/scan/scan_paths.h"
 #include "core/table/result_table.h"
 #include "gui/app/desktop.h"
 #include "gui/app/stat_app.h"
@@ -27,6 +29,7 @@
 #include "gui/mainwnd/result_table_model.h"
 #include "gui/pages/scan_page_dlg.h"
 #include "gui/pages/scan_question.h"
+#include "core/text/path_text.h"
 #include "support/gui_fixture.h"
 #ifdef TABULON_HAVE_PDF_HEIF
 #include "support/pdf_writer.h"
@@ -136,9 +139,9 @@ class ScanPageTest : public QObject {
     QCOMPARE(t.cell(0, kColFolderPath), root);
     QCOMPARE(t.cell(0, kColPixelSize), std::string("30×20"));
     if (subfolders) {
-      QCOMPARE(t.cell(1, kColFolderName), std::string("order1/small"));
+      QCOMPARE(t.cell(1, kColFolderName), std::string("order1") + PathSeparator() + "small");
       QCOMPARE(t.cell(1, kColFileName), std::string("b.png"));
-      QCOMPARE(t.cell(1, kColFolderPath), root + "/small");
+      QCOMPARE(t.cell(1, kColFolderPath), JoinPath(root, "small"));
     }
     // Not-pictures are neither rows nor counted; FinishBatch wrote the totals.
     QCOMPARE(w.Log(), Done(root, subfolders ? 2 : 1));
@@ -266,14 +269,18 @@ class ScanPageTest : public QObject {
     QTest::addColumn<QString>("kind");
     QTest::newRow("empty box") << QStringLiteral("empty");
     QTest::newRow("missing folder") << QStringLiteral("missing");
+#ifndef _WIN32  // made with symbolic links, which wine's drives cannot hold
     QTest::newRow("unreadable subfolder") << QStringLiteral("subfolder");
     QTest::newRow("link loop") << QStringLiteral("loop");
+#endif
   }
   void folderProblemsAreLogged() {
     QFETCH(QString, kind);
     test::TempDir dir;
     const std::string root = MakeOrderTree(dir.path());
+#ifndef _WIN32
     fs::create_symlink("a.jpg/inside", root + "/through-a-file");
+#endif
     Window w;
     if (kind == QStringLiteral("empty")) {
       QVERIFY(w.Scan("", true));
@@ -357,7 +364,7 @@ class ScanPageTest : public QObject {
       d->reject();
     });
     w.page->BrowseForFolder();
-    QCOMPARE(directory, Q(dir.path().string()));
+    QCOMPARE(QDir::toNativeSeparators(directory), QDir::toNativeSeparators(Q(dir.path().string())));
     QVERIFY2(!cancel.isEmpty() && !cancel.contains(QStringLiteral("Cancel")), qPrintable(cancel));
     QCOMPARE(w.Find<QLineEdit>("scanFolderEdit")->text(), Q(dir.path().string()));
   }
@@ -425,6 +432,9 @@ class ScanPageTest : public QObject {
   }
 
   void nonUtf8NamesOpenTheRightFile() {
+#ifdef _WIN32
+    QSKIP("names are UTF-16 on Windows: no name is a byte sequence outside UTF-8");
+#else
     test::TempDir dir;
     const std::string folder = dir.path().string() + "/\xb6\xa9\xb5\xa5";  // GBK
     fs::create_directory(folder);
@@ -442,6 +452,7 @@ class ScanPageTest : public QObject {
     w.main->OpenSelectedFile();
     QCOMPARE(w.desktop->opened.size(), std::size_t{1});
     QCOMPARE(w.desktop->opened[0], UrlFromPath(fs::path(file)));
+#endif
   }
 
 

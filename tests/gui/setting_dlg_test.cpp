@@ -189,6 +189,7 @@ class SettingDlgTest : public QObject {
   }
 
   void folderActionBoxStartsTheRegistrar() {
+    TABULON_SKIP_ON_WINDOWS("the stand-in registrar is a shell script");
     QTemporaryDir dir;
     CMainDlg main(test::ToPath(dir), {});
     // A stand-in registrar that records its arguments, started the real way.

@@ -31,12 +31,14 @@ depends=$(field Depends)
 # The package names, without versions.
 names=$(sed 's/([^)]*)//g; s/,/\n/g' <<<"$depends" | tr -d ' ')
 # Computed from the binaries (C and C++ run time, Qt, the picture libraries) and named.
-for dep in libc6 libstdc++6 libqt6widgets6 libqt6svg6 libjpeg62-turbo \
+for dep in libc6 libstdc++6 libqt6widgets6 libjpeg62-turbo \
            libexif12 libtiff6 libwebp7 qt6-qpa-plugins qt6-image-formats-plugins \
            fonts-arphic-uming fonts-wqy-microhei xdg-utils; do
   grep -qxF "$dep" <<<"$names" || fail "Depends lacks $dep: $depends"
 done
 grep -q '^libxlsxwriter' <<<"$names" || fail "Depends lacks libxlsxwriter: $depends"
+# The icon is drawn at build time: the program has no use for Qt's SVG module.
+! grep -qx 'libqt6svg6' <<<"$names" || fail "Depends names libqt6svg6: $depends"
 
 # Contents: the install list under /usr, nothing else, executables with mode 755.
 sed "s|@APP_ID@|$app_id|g; s|^|./usr/|" "$here/expected_files.txt" | LC_ALL=C sort >"$tmp/expected"

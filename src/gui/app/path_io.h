@@ -15,6 +15,10 @@ namespace tabulon {
 QString DisplayPath(const std::filesystem::path& path);
 QString DisplayText(const std::string& bytes);
 
+// A path as Qt's own file functions take it (QFile, QUrl::fromLocalFile, QProcess):
+// the inverse of PathFromQString.
+QString QtPath(const std::filesystem::path& path);
+
 // The bytes of a path typed or chosen in a Qt dialog.
 std::filesystem::path PathFromQString(const QString& text);
 

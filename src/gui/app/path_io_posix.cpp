@@ -10,6 +10,8 @@ namespace tabulon {
 
 QString DisplayPath(const std::filesystem::path& path) { return DisplayText(path.native()); }
 
+QString QtPath(const std::filesystem::path& path) { return QFile::decodeName(path.native().c_str()); }
+
 std::filesystem::path PathFromQString(const QString& text) {
   // QFile::encodeName gives back the original bytes for names Qt decoded itself.
   return std::filesystem::path(QFile::encodeName(text).toStdString());

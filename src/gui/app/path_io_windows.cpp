@@ -10,6 +10,8 @@ QString DisplayPath(const std::filesystem::path& path) {
   return QString::fromStdWString(path.native());
 }
 
+QString QtPath(const std::filesystem::path& path) { return QString::fromStdWString(path.native()); }
+
 std::filesystem::path PathFromQString(const QString& text) {
   return std::filesystem::path(text.toStdWString());
 }

@@ -5,6 +5,7 @@
 #include "core/export/excel_export.h"
 #include "core/export/export_from_table.h"
 #include "core/export/text_export.h"
+#include "core/text/path_text.h"
 #include "gui/app/desktop.h"
 #include "gui/app/path_io.h"
 #include "gui/state/main_state.h"
@@ -45,7 +46,7 @@ void ExportCommands::Run(ExportKind kind) {
     return;
   }
   const QString chosen =
-      m_prompts->AskSavePath(m_window, kind, DisplayPath(m_state.settings().lastExportFolder));
+      m_prompts->AskSavePath(m_window, kind, DisplayPath(PathFromText(m_state.settings().lastExportFolder)));
   if (chosen.isEmpty()) return;
   const std::filesystem::path path = PathFromQString(chosen);
 

@@ -421,7 +421,7 @@ void CMainDlg::OpenHomePage() {
   // The README of this copy, found from where the executable lives; none, nothing opens.
   const std::filesystem::path readme = HomePagePath(ExecutableDir(), DefaultInstallLayout());
   if (!readme.empty())
-    m_desktop->OpenUrl(QUrl::fromLocalFile(QFile::decodeName(readme.c_str())));
+    m_desktop->OpenUrl(QUrl::fromLocalFile(QtPath(readme)));
 }
 
 void CMainDlg::closeEvent(QCloseEvent* event) {

@@ -146,7 +146,7 @@ void CScanPageDlg::StartScan() {
   m_scannedCount = 0;
 
   ScanParameters parameters;
-  parameters.folder = FolderToScan().native();
+  parameters.folder = PathText(FolderToScan());
   parameters.subfolders = m_subfolderBox->isChecked();
   SetScanning(true);
   ShowProgress(ScanProgress{});

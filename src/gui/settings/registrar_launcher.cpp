@@ -6,12 +6,17 @@
 #include <QProcess>
 
 #include "core/settings/settings_dir.h"
+#include "gui/app/path_io.h"
 
 namespace tabulon {
 
 ProcessRegistrarLauncher::ProcessRegistrarLauncher(QString program) : m_program(std::move(program)) {
-  if (m_program.isEmpty())
-    m_program = QFile::decodeName(QByteArray::fromStdString((ExecutableDir() / "ambrel").native()));
+#ifdef _WIN32
+  constexpr const char* kName = "ambrel.exe";
+#else
+  constexpr const char* kName = "ambrel";
+#endif
+  if (m_program.isEmpty()) m_program = QtPath(ExecutableDir() / kName);
 }
 
 void ProcessRegistrarLauncher::Start(const QString& argument) {

@@ -4,6 +4,7 @@
 #include "core/settings/settings_dir.h"
 #include "core/settings/table_settings.h"
 #include "core/text/number_text.h"
+#include "core/text/path_text.h"
 #include "gui/mainwnd/result_table_model.h"
 
 namespace tabulon {
@@ -193,7 +194,7 @@ Status MainState::SaveAtClose(const WindowPlace& window) {
 }
 
 Status MainState::RememberExportFolder(const std::filesystem::path& folder) {
-  m_settings.lastExportFolder = folder.native();
+  m_settings.lastExportFolder = PathText(folder);
   return WriteConfig({{keys::kLastExportFolder.name, m_settings.lastExportFolder}});
 }
 

@@ -130,6 +130,16 @@ inline ScannedPicture Photo(const std::string& name, double widthCm = 25.4,
   return Picture("photos", name, folder, widthCm, 38.1, 3000, 4500, 300);
 }
 
+// Skips the rest of a test function in the Windows build, saying why: for checks
+// of what only POSIX systems have, or of tools only the build machine runs.
+#ifdef _WIN32
+#define TABULON_SKIP_ON_WINDOWS(why) QSKIP(why)
+#else
+#define TABULON_SKIP_ON_WINDOWS(why) \
+  do {                               \
+  } while (false)
+#endif
+
 inline std::filesystem::path ToPath(const QTemporaryDir& dir) {
   return std::filesystem::path(dir.path().toStdString());
 }
