@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -75,9 +75,15 @@ struct Fixture {
     dlg->show();
     dlg->activateWindow();
     if (!QTest::qWaitForWindowActive(dlg.get())) qFatal("dialog not active");
+    WaitLoaded();
     return *dlg;
   }
-  QTableWidget* list() { return Find<QTableWidget>(*dlg, "customerList"); }
+  // The list is read on a worker at opening and after an import.
+  void WaitLoaded() {
+    if (!QTest::qWaitFor([this] { return !dlg->IsLoading(); }, 60000)) qFatal("the list was never read");
+  }
+  QTableView* list() { return Find<QTableView>(*dlg, "customerList"); }
+  int RowCount() { return list()->model()->rowCount(); }
   QLineEdit* name() { return Find<QLineEdit>(*dlg, "nameEdit"); }
   QLineEdit* price() { return Find<QLineEdit>(*dlg, "priceEdit"); }
 
@@ -98,23 +104,26 @@ struct Fixture {
     }
     if (box->text() != text) qFatal("typing did not give the text");
   }
-  void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(*dlg, button), Qt::LeftButton); }
+  void Click(const char* button) {
+    QTest::mouseClick(Find<QPushButton>(*dlg, button), Qt::LeftButton);
+    WaitLoaded();
+  }
   void Add(const QString& n, const QString& p) {
     Type(name(), n);
     Type(price(), p);
     Click("addButton");
   }
   void ClickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTableWidget* l = list();
+    QTableView* l = list();
     const QRect rect = l->visualRect(l->model()->index(row, 1));
     QTest::mouseClick(l->viewport(), Qt::LeftButton, modifiers, rect.center());
   }
   // Rows as "number|name|price".
   QStringList Rows() {
     QStringList rows;
-    QTableWidget* l = list();
-    for (int r = 0; r < l->rowCount(); ++r)
-      rows << l->item(r, 0)->text() + u'|' + l->item(r, 1)->text() + u'|' + l->item(r, 2)->text();
+    const QAbstractItemModel* m = list()->model();
+    const auto text = [m](int r, int c) { return m->index(r, c).data().toString(); };
+    for (int r = 0; r < m->rowCount(); ++r) rows << text(r, 0) + u'|' + text(r, 1) + u'|' + text(r, 2);
     return rows;
   }
 };
@@ -145,18 +154,19 @@ class CustomerDlgTest : public QObject {
       // The text is not clipped.
       QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->text()) + 8, object);
     }
-    QTableWidget* list = f.list();
+    QTableView* list = f.list();
     const int widths[3] = {50, 200, 200};
     const char* titles[3] = {"序号", "客户名称", "默认单价(元/㎡)"};
+    QCOMPARE(list->model()->columnCount(), 3);
     for (int c = 0; c < 3; ++c) {
-      QCOMPARE(list->horizontalHeaderItem(c)->text(), QString::fromUtf8(titles[c]));
+      QCOMPARE(list->model()->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(titles[c]));
       QCOMPARE(list->columnWidth(c), widths[c]);
     }
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
     QVERIFY(list->showGrid());
     QVERIFY(list->viewport()->width() >= 450);
-    QCOMPARE(list->rowCount(), 0);  // no file: an empty list, no message
+    QCOMPARE(f.RowCount(), 0);  // no file: an empty list, no message
     QVERIFY(f.prompts.messages.isEmpty());
     if (qEnvironmentVariableIsSet("TABULON_SCREENSHOT_DIR")) {
       f.Add(QStringLiteral("张三"), QStringLiteral("12.5"));
@@ -401,7 +411,7 @@ class CustomerDlgTest : public QObject {
     Fixture f(kind == QStringLiteral("oversized") ? &stored : nullptr);
     if (kind == QStringLiteral("fifo")) QCOMPARE(::mkfifo(f.file.c_str(), 0600), 0);
     CCustomerDlg& dlg = f.Open();
-    QCOMPARE(f.list()->rowCount(), 0);
+    QCOMPARE(f.RowCount(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(f.prompts.messages.size(), 1, 5000);
     const QString said = f.prompts.TakeMessage();
     QVERIFY2(said.startsWith(QStringLiteral("客户列表无法读取")) && said.contains(Q(f.file)), qPrintable(said));
