@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -18,6 +20,7 @@
 #include "core/text/gb18030.h"
 #include "gui/app/stat_app.h"
 #include "gui/customers/customer_dlg.h"
+#include "gui/customers/customer_list_view.h"
 #include "gui/customers/customer_prompts.h"
 #include "support/file_size_limit.h"
 #include "support/gui_fixture.h"
@@ -118,12 +121,15 @@ struct Fixture {
     const QRect rect = l->visualRect(l->model()->index(row, 1));
     QTest::mouseClick(l->viewport(), Qt::LeftButton, modifiers, rect.center());
   }
-  // Rows as "number|name|price".
+  // A row as "number|name|price".
+  QString Row(int r) {
+    const QAbstractItemModel* m = list()->model();
+    const auto text = [m, r](int c) { return m->index(r, c).data().toString(); };
+    return text(0) + u'|' + text(1) + u'|' + text(2);
+  }
   QStringList Rows() {
     QStringList rows;
-    const QAbstractItemModel* m = list()->model();
-    const auto text = [m](int r, int c) { return m->index(r, c).data().toString(); };
-    for (int r = 0; r < m->rowCount(); ++r) rows << text(r, 0) + u'|' + text(r, 1) + u'|' + text(r, 2);
+    for (int r = 0; r < RowCount(); ++r) rows << Row(r);
     return rows;
   }
 };
@@ -441,6 +447,87 @@ class CustomerDlgTest : public QObject {
     f.Click("modifyButton");
     QVERIFY(f.dlg->close());
     QCOMPARE(ReadBytes(f.file), std::string("\x80\r\n1.00\r\n\xFF Foto\r\n\x81\r\n") + kZhangSan + "\r\n4.00\r\n");
+  }
+
+  // Closing leaves the stored file as it is, line ends included, unless a row
+  // was added, changed or deleted, or a list imported.
+  void closingWritesOnlyAfterAChange_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QByteArray>("left");
+    const QByteArray stored("A\r\r\n1\r\r\nB\r\r\n2.00\r\r\n");
+    QTest::newRow("nothing done") << QString() << stored;
+    QTest::newRow("modify to the same texts") << QStringLiteral("same") << stored;
+    QTest::newRow("delete with nothing selected") << QStringLiteral("delete none") << stored;
+    QTest::newRow("add refused as a duplicate") << QStringLiteral("duplicate") << stored;
+    QTest::newRow("modify") << QStringLiteral("modify") << QByteArray("A\r\n1\r\nB\r\n3.00\r\n");
+    QTest::newRow("delete") << QStringLiteral("delete") << QByteArray("B\r\n2.00\r\n");
+  }
+  void closingWritesOnlyAfterAChange() {
+    QFETCH(QString, step);
+    QFETCH(QByteArray, left);
+    const std::string stored = "A\r\r\n1\r\r\nB\r\r\n2.00\r\r\n";
+    Fixture f(&stored);
+    f.Open();
+    if (step == QStringLiteral("same")) {
+      f.ClickRow(1);
+      f.Click("modifyButton");
+    } else if (step == QStringLiteral("delete none")) {
+      f.list()->clearSelection();
+      f.Click("deleteButton");
+    } else if (step == QStringLiteral("duplicate")) {
+      f.Add(QStringLiteral("A"), QStringLiteral("5"));
+      QCOMPARE(f.prompts.TakeMessage(), QStringLiteral("已有重复的客户名称，请修改后再添加。"));
+    } else if (step == QStringLiteral("modify")) {
+      f.ClickRow(1);
+      f.Type(f.price(), QStringLiteral("3"));
+      f.Click("modifyButton");
+    } else if (step == QStringLiteral("delete")) {
+      f.ClickRow(0);
+      f.Click("deleteButton");
+    }
+    QVERIFY(f.dlg->close());
+    QCOMPARE(QByteArray::fromStdString(ReadBytes(f.file)), left);
+    QVERIFY(f.prompts.messages.isEmpty());
+  }
+
+  // A long list is read on a worker: the dialog shows at once saying so, with
+  // its commands off, the window answers meanwhile, and then every row is there.
+  void longListIsReadWhileTheWindowAnswers() {
+    constexpr int kCustomers = 200000;
+    const auto name = [](int i) { return QStringLiteral("客户%1").arg(i, 6, 10, QLatin1Char('0')); };
+    QString text;
+    for (int i = 0; i < kCustomers; ++i) text += name(i) + QStringLiteral("\r\n%1\r\n").arg(i % 900 + 100);
+    const std::string stored = Utf8ToGb18030(text.toStdString());
+    Fixture f(&stored);
+    f.dlg = std::make_unique<CCustomerDlg>(f.file, nullptr, &f.prompts);
+    CCustomerDlg& dlg = *f.dlg;
+    QSignalSpy loaded(&dlg, &CCustomerDlg::listLoaded);
+    // The rows come through the event loop, which has not run yet.
+    QVERIFY(dlg.IsLoading());
+    QVERIFY(Find<CustomerListView>(dlg, "customerList")->isLoading());
+    QCOMPARE(f.RowCount(), 0);
+    const char* commands[] = {"addButton", "modifyButton", "deleteButton", "exportButton", "importButton"};
+    for (const char* command : commands) QVERIFY2(!Find<QPushButton>(dlg, command)->isEnabled(), command);
+    int firedWhileLoading = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    connect(&tick, &QTimer::timeout, [&] { firedWhileLoading += dlg.IsLoading() ? 1 : 0; });
+    tick.start();
+    dlg.show();
+    QVERIFY(loaded.wait(120000));
+    tick.stop();
+    QVERIFY(firedWhileLoading > 0);
+    QVERIFY(!dlg.IsLoading());
+    QVERIFY(!Find<CustomerListView>(dlg, "customerList")->isLoading());
+    for (const char* command : commands) QVERIFY2(Find<QPushButton>(dlg, command)->isEnabled(), command);
+    QCOMPARE(f.RowCount(), kCustomers);
+    for (int i : {0, 1, kCustomers / 2, kCustomers - 1})
+      QCOMPARE(f.Row(i), QStringLiteral("%1|%2|%3").arg(i + 1).arg(name(i)).arg(i % 900 + 100));
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    f.Add(QStringLiteral("new"), QStringLiteral("1"));
+    QCOMPARE(f.Row(kCustomers), QStringLiteral("%1|new|1.00").arg(kCustomers + 1));
+    QVERIFY(dlg.close());
+    QCOMPARE(ReadBytes(f.file), stored + "new\r\n1.00\r\n");
   }
 
   // Control characters pasted into a name are stored as blanks, so that the
