@@ -514,8 +514,12 @@ class CustomerDlgTest : public QObject {
     connect(&tick, &QTimer::timeout, [&] { firedWhileLoading += dlg.IsLoading() ? 1 : 0; });
     tick.start();
     dlg.show();
+    const QString screenshots = qEnvironmentVariable("TABULON_SCREENSHOT_DIR");
+    if (!screenshots.isEmpty() && QTest::qWaitForWindowExposed(&dlg) && dlg.IsLoading())
+      dlg.grab().save(screenshots + QStringLiteral("/customer_dlg_loading.png"));
     QVERIFY(loaded.wait(120000));
     tick.stop();
+    if (!screenshots.isEmpty()) dlg.grab().save(screenshots + QStringLiteral("/customer_dlg_long_list.png"));
     QVERIFY(firedWhileLoading > 0);
     QVERIFY(!dlg.IsLoading());
     QVERIFY(!Find<CustomerListView>(dlg, "customerList")->isLoading());

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -183,9 +184,11 @@ const std::vector<CustomerRecord>& CCustomerDlg::Records() const { return m_mode
 void CCustomerDlg::Message(const QString& text) { m_prompts->ShowMessage(this, QMessageBox::NoIcon, text); }
 
 int CCustomerDlg::FirstSelectedRow() const {
+  // Whole rows are selected: the top of a range is a selected row, and all of a
+  // long list selected is one range, not a row each.
   int first = -1;
-  for (const QModelIndex& index : m_list->selectionModel()->selectedRows())
-    if (first < 0 || index.row() < first) first = index.row();
+  for (const QItemSelectionRange& range : m_list->selectionModel()->selection())
+    if (first < 0 || range.top() < first) first = range.top();
   return first;
 }
 
