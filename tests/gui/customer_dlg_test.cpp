@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -20,6 +22,7 @@
 #include "core/text/gb18030.h"
 #include "gui/app/stat_app.h"
 #include "gui/customers/customer_dlg.h"
+#include "gui/customers/customer_list_view.h"
 #include "gui/customers/customer_prompts.h"
 #ifndef _WIN32
 #include "support/file_size_limit.h"
@@ -79,9 +82,15 @@ struct Fixture {
     dlg->show();
     dlg->activateWindow();
     if (!QTest::qWaitForWindowActive(dlg.get())) qFatal("dialog not active");
+    WaitLoaded();
     return *dlg;
   }
-  QTableWidget* list() { return Find<QTableWidget>(*dlg, "customerList"); }
+  // The list is read on a worker at opening and after an import.
+  void WaitLoaded() {
+    if (!QTest::qWaitFor([this] { return !dlg->IsLoading(); }, 60000)) qFatal("the list was never read");
+  }
+  QTableView* list() { return Find<QTableView>(*dlg, "customerList"); }
+  int RowCount() { return list()->model()->rowCount(); }
   QLineEdit* name() { return Find<QLineEdit>(*dlg, "nameEdit"); }
   QLineEdit* price() { return Find<QLineEdit>(*dlg, "priceEdit"); }
 
@@ -102,23 +111,29 @@ struct Fixture {
     }
     if (box->text() != text) qFatal("typing did not give the text");
   }
-  void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(*dlg, button), Qt::LeftButton); }
+  void Click(const char* button) {
+    QTest::mouseClick(Find<QPushButton>(*dlg, button), Qt::LeftButton);
+    WaitLoaded();
+  }
   void Add(const QString& n, const QString& p) {
     Type(name(), n);
     Type(price(), p);
     Click("addButton");
   }
   void ClickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTableWidget* l = list();
+    QTableView* l = list();
     const QRect rect = l->visualRect(l->model()->index(row, 1));
     QTest::mouseClick(l->viewport(), Qt::LeftButton, modifiers, rect.center());
   }
-  // Rows as "number|name|price".
+  // A row as "number|name|price".
+  QString Row(int r) {
+    const QAbstractItemModel* m = list()->model();
+    const auto text = [m, r](int c) { return m->index(r, c).data().toString(); };
+    return text(0) + u'|' + text(1) + u'|' + text(2);
+  }
   QStringList Rows() {
     QStringList rows;
-    QTableWidget* l = list();
-    for (int r = 0; r < l->rowCount(); ++r)
-      rows << l->item(r, 0)->text() + u'|' + l->item(r, 1)->text() + u'|' + l->item(r, 2)->text();
+    for (int r = 0; r < RowCount(); ++r) rows << Row(r);
     return rows;
   }
 };
@@ -149,18 +164,19 @@ class CustomerDlgTest : public QObject {
       // The text is not clipped.
       QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->text()) + 8, object);
     }
-    QTableWidget* list = f.list();
+    QTableView* list = f.list();
     const int widths[3] = {50, 200, 200};
     const char* titles[3] = {"序号", "客户名称", "默认单价(元/㎡)"};
+    QCOMPARE(list->model()->columnCount(), 3);
     for (int c = 0; c < 3; ++c) {
-      QCOMPARE(list->horizontalHeaderItem(c)->text(), QString::fromUtf8(titles[c]));
+      QCOMPARE(list->model()->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(titles[c]));
       QCOMPARE(list->columnWidth(c), widths[c]);
     }
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
     QVERIFY(list->showGrid());
     QVERIFY(list->viewport()->width() >= 450);
-    QCOMPARE(list->rowCount(), 0);  // no file: an empty list, no message
+    QCOMPARE(f.RowCount(), 0);  // no file: an empty list, no message
     QVERIFY(f.prompts.messages.isEmpty());
     if (qEnvironmentVariableIsSet("TABULON_SCREENSHOT_DIR")) {
       f.Add(QStringLiteral("张三"), QStringLiteral("12.5"));
@@ -416,7 +432,7 @@ class CustomerDlgTest : public QObject {
     if (kind == QStringLiteral("fifo")) QCOMPARE(::mkfifo(f.file.c_str(), 0600), 0);
 #endif
     CCustomerDlg& dlg = f.Open();
-    QCOMPARE(f.list()->rowCount(), 0);
+    QCOMPARE(f.RowCount(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(f.prompts.messages.size(), 1, 5000);
     const QString said = f.prompts.TakeMessage();
     QVERIFY2(said.startsWith(QStringLiteral("客户列表无法读取")) && said.contains(Q(f.file)), qPrintable(said));
@@ -446,6 +462,91 @@ class CustomerDlgTest : public QObject {
     f.Click("modifyButton");
     QVERIFY(f.dlg->close());
     QCOMPARE(ReadBytes(f.file), std::string("\x80\r\n1.00\r\n\xFF Foto\r\n\x81\r\n") + kZhangSan + "\r\n4.00\r\n");
+  }
+
+  // Closing leaves the stored file as it is, line ends included, unless a row
+  // was added, changed or deleted, or a list imported.
+  void closingWritesOnlyAfterAChange_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QByteArray>("left");
+    const QByteArray stored("A\r\r\n1\r\r\nB\r\r\n2.00\r\r\n");
+    QTest::newRow("nothing done") << QString() << stored;
+    QTest::newRow("modify to the same texts") << QStringLiteral("same") << stored;
+    QTest::newRow("delete with nothing selected") << QStringLiteral("delete none") << stored;
+    QTest::newRow("add refused as a duplicate") << QStringLiteral("duplicate") << stored;
+    QTest::newRow("modify") << QStringLiteral("modify") << QByteArray("A\r\n1\r\nB\r\n3.00\r\n");
+    QTest::newRow("delete") << QStringLiteral("delete") << QByteArray("B\r\n2.00\r\n");
+  }
+  void closingWritesOnlyAfterAChange() {
+    QFETCH(QString, step);
+    QFETCH(QByteArray, left);
+    const std::string stored = "A\r\r\n1\r\r\nB\r\r\n2.00\r\r\n";
+    Fixture f(&stored);
+    f.Open();
+    if (step == QStringLiteral("same")) {
+      f.ClickRow(1);
+      f.Click("modifyButton");
+    } else if (step == QStringLiteral("delete none")) {
+      f.list()->clearSelection();
+      f.Click("deleteButton");
+    } else if (step == QStringLiteral("duplicate")) {
+      f.Add(QStringLiteral("A"), QStringLiteral("5"));
+      QCOMPARE(f.prompts.TakeMessage(), QStringLiteral("已有重复的客户名称，请修改后再添加。"));
+    } else if (step == QStringLiteral("modify")) {
+      f.ClickRow(1);
+      f.Type(f.price(), QStringLiteral("3"));
+      f.Click("modifyButton");
+    } else if (step == QStringLiteral("delete")) {
+      f.ClickRow(0);
+      f.Click("deleteButton");
+    }
+    QVERIFY(f.dlg->close());
+    QCOMPARE(QByteArray::fromStdString(ReadBytes(f.file)), left);
+    QVERIFY(f.prompts.messages.isEmpty());
+  }
+
+  // A long list is read on a worker: the dialog shows at once saying so, with
+  // its commands off, the window answers meanwhile, and then every row is there.
+  void longListIsReadWhileTheWindowAnswers() {
+    constexpr int kCustomers = 200000;
+    const auto name = [](int i) { return QStringLiteral("客户%1").arg(i, 6, 10, QLatin1Char('0')); };
+    QString text;
+    for (int i = 0; i < kCustomers; ++i) text += name(i) + QStringLiteral("\r\n%1\r\n").arg(i % 900 + 100);
+    const std::string stored = Utf8ToGb18030(text.toStdString());
+    Fixture f(&stored);
+    f.dlg = std::make_unique<CCustomerDlg>(f.file, nullptr, &f.prompts);
+    CCustomerDlg& dlg = *f.dlg;
+    QSignalSpy loaded(&dlg, &CCustomerDlg::listLoaded);
+    // The rows come through the event loop, which has not run yet.
+    QVERIFY(dlg.IsLoading());
+    QVERIFY(Find<CustomerListView>(dlg, "customerList")->isLoading());
+    QCOMPARE(f.RowCount(), 0);
+    const char* commands[] = {"addButton", "modifyButton", "deleteButton", "exportButton", "importButton"};
+    for (const char* command : commands) QVERIFY2(!Find<QPushButton>(dlg, command)->isEnabled(), command);
+    int firedWhileLoading = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    connect(&tick, &QTimer::timeout, [&] { firedWhileLoading += dlg.IsLoading() ? 1 : 0; });
+    tick.start();
+    dlg.show();
+    const QString screenshots = qEnvironmentVariable("TABULON_SCREENSHOT_DIR");
+    if (!screenshots.isEmpty() && QTest::qWaitForWindowExposed(&dlg) && dlg.IsLoading())
+      dlg.grab().save(screenshots + QStringLiteral("/customer_dlg_loading.png"));
+    QVERIFY(loaded.wait(120000));
+    tick.stop();
+    if (!screenshots.isEmpty()) dlg.grab().save(screenshots + QStringLiteral("/customer_dlg_long_list.png"));
+    QVERIFY(firedWhileLoading > 0);
+    QVERIFY(!dlg.IsLoading());
+    QVERIFY(!Find<CustomerListView>(dlg, "customerList")->isLoading());
+    for (const char* command : commands) QVERIFY2(Find<QPushButton>(dlg, command)->isEnabled(), command);
+    QCOMPARE(f.RowCount(), kCustomers);
+    for (int i : {0, 1, kCustomers / 2, kCustomers - 1})
+      QCOMPARE(f.Row(i), QStringLiteral("%1|%2|%3").arg(i + 1).arg(name(i)).arg(i % 900 + 100));
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    f.Add(QStringLiteral("new"), QStringLiteral("1"));
+    QCOMPARE(f.Row(kCustomers), QStringLiteral("%1|new|1.00").arg(kCustomers + 1));
+    QVERIFY(dlg.close());
+    QCOMPARE(ReadBytes(f.file), stored + "new\r\n1.00\r\n");
   }
 
   // Control characters pasted into a name are stored as blanks, so that the

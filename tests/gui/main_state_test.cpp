@@ -10,6 +10,7 @@
 #include "core/settings/app_settings.h"
 #include "core/settings/table_settings.h"
 #include "core/table/result_columns.h"
+#include "core/text/atomic_file.h"
 #include "core/text/gb18030.h"
 #include "gui/mainwnd/result_table_model.h"
 #include "gui/state/main_state.h"
@@ -193,6 +194,39 @@ class MainStateTest : public QObject {
       QVERIFY(!s.ChooseCustomer(QString::fromUtf8(name)));
       QCOMPARE(s.unitPriceText(), QStringLiteral("45"));
     }
+  }
+
+  // The prices read at a choice are kept for the next ones, but a list changed
+  // on disk since (by the dialog, or another copy of the program) is read
+  // again: the price stored now counts.
+  void customerChoiceUsesThePriceStoredNow_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("price");  // empty: the choice finds nothing
+    QTest::newRow("replaced by a rename, same size and time") << QStringLiteral("rename") << QStringLiteral("46");
+    QTest::newRow("rewritten in place, another size") << QStringLiteral("in place") << QStringLiteral("460");
+    QTest::newRow("removed") << QStringLiteral("remove") << QString();
+  }
+  void customerChoiceUsesThePriceStoredNow() {
+    QFETCH(QString, change);
+    QFETCH(QString, price);
+    test::TempDir dir;
+    const auto file = dir / "CustomInfo.dat";
+    test::WriteBytes(file, Utf8ToGb18030("张三\r\n30\r\n李四\r\n45\r\n"));
+    MainState s(dir.path());
+    QVERIFY(s.ChooseCustomer(QStringLiteral("李四")));
+    QCOMPARE(s.unitPriceText(), QStringLiteral("45"));
+    QVERIFY(s.ChooseCustomer(QStringLiteral("张三")));
+    if (change == QStringLiteral("rename")) {
+      const auto modified = std::filesystem::last_write_time(file);
+      QVERIFY(WriteFileAtomically(file, Utf8ToGb18030("张三\r\n30\r\n李四\r\n46\r\n")));
+      std::filesystem::last_write_time(file, modified);
+    } else if (change == QStringLiteral("in place")) {
+      test::WriteBytes(file, Utf8ToGb18030("张三\r\n30\r\n李四\r\n460\r\n"));
+    } else {
+      std::filesystem::remove(file);
+    }
+    QCOMPARE(s.ChooseCustomer(QStringLiteral("李四")), !price.isEmpty());
+    QCOMPARE(s.unitPriceText(), price.isEmpty() ? QStringLiteral("30") : price);
   }
 
   // New rows keep 49 characters of the unit price, counted as characters

@@ -81,14 +81,15 @@ class ScriptedCustomerPrompts : public CustomerPrompts {
   QStringList messages;
 };
 
-// Runs work on the customer dialog once it is up as the modal window; a
-// dialog that never comes leaves `seen` false.
+// Runs work on the customer dialog once it is up as the modal window and has
+// read its list; a dialog that never comes leaves `seen` false.
 void WhenCustomerDialogShows(bool& seen, std::function<void(CCustomerDlg&)> work) {
   auto* timer = new QTimer;
   auto deadline = std::make_shared<QElapsedTimer>();
   deadline->start();
   QObject::connect(timer, &QTimer::timeout, [timer, deadline, &seen, work] {
     auto* dialog = qobject_cast<CCustomerDlg*>(QApplication::activeModalWidget());
+    if (dialog && dialog->IsLoading()) dialog = nullptr;
     if (!dialog && deadline->elapsed() < kWaitMs) return;
     timer->stop();
     timer->deleteLater();

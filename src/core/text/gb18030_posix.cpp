@@ -56,10 +56,21 @@ class Converter {
   iconv_t cd_;
 };
 
+// ASCII bytes mean the same in both encodings (GB18030's single bytes are
+// ASCII; 0x80 is not one of them).
+bool IsAscii(std::string_view bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
+// One converter per thread and direction, kept: opening one costs far more than
+// converting a line, and a customer list converts two lines per customer.
 std::string Gb18030ToUtf8(std::string_view bytes) {
-  Converter c("UTF-8", "GB18030");
+  if (IsAscii(bytes)) return std::string(bytes);
+  thread_local Converter c("UTF-8", "GB18030");
   if (!c.ok()) return std::string(bytes);
   // 0x80 is "€" in the code page the Windows version of Tabulon writes (936);
   // GB18030 has no single-byte 0x80.
@@ -67,7 +78,8 @@ std::string Gb18030ToUtf8(std::string_view bytes) {
 }
 
 std::string Utf8ToGb18030(std::string_view utf8) {
-  Converter c("GB18030", "UTF-8");
+  if (IsAscii(utf8)) return std::string(utf8);
+  thread_local Converter c("GB18030", "UTF-8");
   if (!c.ok()) return std::string(utf8);
   return c.Run(utf8, kReplacementGb18030);
 }

@@ -3,25 +3,26 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "gui/app/path_io.h"
+#include "gui/customers/customer_list_model.h"
+#include "gui/customers/customer_list_view.h"
 #include "gui/customers/customer_prompts.h"
+#include "gui/pages/worker_post.h"
 
 namespace tabulon {
 
 namespace {
 
-enum Column { kNumberColumn, kNameColumn, kPriceColumn };
-// A cell's bytes as read from the file, while its text is unchanged.
-constexpr int kStoredBytesRole = Qt::UserRole + 1;
+using Column = CustomerListModel::Column;
 
 // The dialog's size in dialog units: a quarter of the average character width
 // and an eighth of the line height of its font.
@@ -41,7 +42,10 @@ QPushButton* MakeButton(QWidget* parent, const char* text, const char* name) {
 }  // namespace
 
 CCustomerDlg::CCustomerDlg(std::filesystem::path customerFile, QWidget* parent, CustomerPrompts* prompts)
-    : QDialog(parent), m_file(std::move(customerFile)), m_prompts(prompts) {
+    : QDialog(parent),
+      m_file(std::move(customerFile)),
+      m_prompts(prompts),
+      m_target(std::make_shared<PostTarget>(this)) {
   if (!m_prompts) {
     m_ownPrompts = std::make_unique<SystemCustomerPrompts>();
     m_prompts = m_ownPrompts.get();
@@ -54,7 +58,7 @@ CCustomerDlg::CCustomerDlg(std::filesystem::path customerFile, QWidget* parent, 
   Load();
 }
 
-CCustomerDlg::~CCustomerDlg() = default;
+CCustomerDlg::~CCustomerDlg() { m_target->Detach(); }
 
 void CCustomerDlg::Build() {
   m_name = new QLineEdit(this);
@@ -86,13 +90,15 @@ void CCustomerDlg::Build() {
                      static_cast<QWidget*>(importButton)})
     buttons->addWidget(w);
 
-  m_list = new QTableWidget(0, 3, this);
+  m_commands = {add, modify, remove, exportButton, importButton};
+
+  m_model = new CustomerListModel(this);
+  m_list = new CustomerListView(this);
   m_list->setObjectName(QStringLiteral("customerList"));
-  m_list->setHorizontalHeaderLabels(
-      {QStringLiteral("序号"), QStringLiteral("客户名称"), QStringLiteral("默认单价(元/㎡)")});
-  m_list->setColumnWidth(kNumberColumn, 50);
-  m_list->setColumnWidth(kNameColumn, 200);
-  m_list->setColumnWidth(kPriceColumn, 200);
+  m_list->setModel(m_model);
+  m_list->setColumnWidth(Column::kNumberColumn, 50);
+  m_list->setColumnWidth(Column::kNameColumn, 200);
+  m_list->setColumnWidth(Column::kPriceColumn, 200);
   m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   m_list->horizontalHeader()->setHighlightSections(false);
   m_list->verticalHeader()->hide();
@@ -124,7 +130,7 @@ void CCustomerDlg::Build() {
   connect(remove, &QPushButton::clicked, this, &CCustomerDlg::Delete);
   connect(exportButton, &QPushButton::clicked, this, &CCustomerDlg::Export);
   connect(importButton, &QPushButton::clicked, this, &CCustomerDlg::Import);
-  connect(m_list, &QTableWidget::clicked, this, &CCustomerDlg::FillBoxes);
+  connect(m_list, &QTableView::clicked, this, &CCustomerDlg::FillBoxes);
 
   const QFontMetrics fm(font());
   const int averageWidth = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"
@@ -133,112 +139,94 @@ void CCustomerDlg::Build() {
   setFixedSize(units.expandedTo(minimumSizeHint()));
 }
 
-void CCustomerDlg::Load() {
-  m_list->setRowCount(0);
-  std::vector<CustomerRecord> records;
-  const Status loaded = LoadCustomerFile(m_file, records);
-  // A missing file is an empty list; one that cannot be read is said so, once
-  // the dialog shows, and is never replaced (its owner's list is not ours).
+void CCustomerDlg::Load(std::function<void()> afterLoad) {
+  m_model->Reset({});
+  m_afterLoad = std::move(afterLoad);
+  SetLoading(true);
+  const unsigned load = ++m_load;
+  // A list of some hundred thousand customers takes seconds to read and
+  // decode; the window answers meanwhile.
+  ListingPool()->start([target = m_target, path = m_file, load, this] {
+    auto records = std::make_shared<std::vector<CustomerRecord>>();
+    Status loaded = LoadCustomerFile(path, *records);
+    target->Post([this, load, loaded, records] { TakeLoaded(load, loaded, std::move(*records)); });
+  });
+}
+
+void CCustomerDlg::TakeLoaded(unsigned load, Status loaded, std::vector<CustomerRecord> records) {
+  if (load != m_load) return;
+  // All rows at once: the view learns of them in one reset.
+  m_model->Reset(std::move(records));
+  SetLoading(false);
+  // A missing file is an empty list; one that cannot be read is said so and is
+  // never replaced (its owner's list is not ours).
   m_storedUnread = !loaded;
-  if (m_storedUnread) {
-    const QString text = QStringLiteral("客户列表无法读取，关闭时不会保存：") + DisplayText(loaded.message);
-    QMetaObject::invokeMethod(
-        this, [this, text] { m_prompts->ShowMessage(this, QMessageBox::Warning, text); }, Qt::QueuedConnection);
+  if (m_storedUnread)
+    m_prompts->ShowMessage(this, QMessageBox::Warning,
+                           QStringLiteral("客户列表无法读取，关闭时不会保存：") + DisplayText(loaded.message));
+  Q_EMIT listLoaded();
+  if (std::function<void()> then = std::exchange(m_afterLoad, {})) then();
+}
+
+void CCustomerDlg::SetLoading(bool loading) {
+  m_loading = loading;
+  m_list->SetLoading(loading);
+  for (QPushButton* command : m_commands) command->setEnabled(!loading);
+  if (loading) {
+    setCursor(Qt::BusyCursor);
+  } else {
+    unsetCursor();
   }
-  // All rows at once: a row inserted at a time costs the view a layout each.
-  m_list->setUpdatesEnabled(false);
-  m_list->setRowCount(static_cast<int>(records.size()));
-  for (int row = 0; row < m_list->rowCount(); ++row) SetRow(row, records[static_cast<std::size_t>(row)]);
-  m_list->setUpdatesEnabled(true);
 }
 
-void CCustomerDlg::AppendRow(const CustomerRecord& record) {
-  const int row = m_list->rowCount();
-  m_list->insertRow(row);
-  SetRow(row, record);
-}
-
-void CCustomerDlg::SetRow(int row, const CustomerRecord& record) {
-  m_list->setItem(row, kNumberColumn, new QTableWidgetItem(QString::number(row + 1)));
-  const auto cell = [](const std::string& text, const std::optional<std::string>& bytes) {
-    auto* item = new QTableWidgetItem(Text(text));
-    if (bytes) item->setData(kStoredBytesRole, QByteArray::fromStdString(*bytes));
-    return item;
-  };
-  m_list->setItem(row, kNameColumn, cell(record.name, record.nameBytes));
-  m_list->setItem(row, kPriceColumn, cell(record.price, record.priceBytes));
-}
-
-std::vector<CustomerRecord> CCustomerDlg::Records() const {
-  std::vector<CustomerRecord> records;
-  records.reserve(static_cast<std::size_t>(m_list->rowCount()));
-  const auto storedBytes = [](const QTableWidgetItem* item) -> std::optional<std::string> {
-    const QVariant bytes = item->data(kStoredBytesRole);
-    if (!bytes.isValid()) return std::nullopt;
-    return bytes.toByteArray().toStdString();
-  };
-  for (int row = 0; row < m_list->rowCount(); ++row) {
-    const QTableWidgetItem* name = m_list->item(row, kNameColumn);
-    const QTableWidgetItem* price = m_list->item(row, kPriceColumn);
-    records.push_back({Bytes(name->text()), Bytes(price->text()), storedBytes(name), storedBytes(price)});
-  }
-  return records;
-}
-
-void CCustomerDlg::SetCellText(int row, int column, const QString& text) {
-  QTableWidgetItem* item = m_list->item(row, column);
-  if (item->text() == text) return;
-  item->setText(text);
-  item->setData(kStoredBytesRole, QVariant());
-}
+const std::vector<CustomerRecord>& CCustomerDlg::Records() const { return m_model->records(); }
 
 void CCustomerDlg::Message(const QString& text) { m_prompts->ShowMessage(this, QMessageBox::NoIcon, text); }
 
 int CCustomerDlg::FirstSelectedRow() const {
+  // Whole rows are selected: the top of a range is a selected row, and all of a
+  // long list selected is one range, not a row each.
   int first = -1;
-  for (const QModelIndex& index : m_list->selectionModel()->selectedRows())
-    if (first < 0 || index.row() < first) first = index.row();
+  for (const QItemSelectionRange& range : m_list->selectionModel()->selection())
+    if (first < 0 || range.top() < first) first = range.top();
   return first;
 }
 
 void CCustomerDlg::Add() {
-  const QString name = Text(CustomerNameText(Bytes(m_name->text())));
+  const std::string name = CustomerNameText(Bytes(m_name->text()));
   const QString price = m_price->text();
-  if (name.isEmpty()) return Message(QStringLiteral("客户名不能为空。"));
+  if (name.empty()) return Message(QStringLiteral("客户名不能为空。"));
   if (price.isEmpty()) return Message(QStringLiteral("单价不能为空。"));
-  for (int row = 0; row < m_list->rowCount(); ++row) {
-    if (m_list->item(row, kNameColumn)->text() == name)
-      return Message(QStringLiteral("已有重复的客户名称，请修改后再添加。"));
-  }
-  AppendRow({Bytes(name), CustomerPriceText(Bytes(price))});
-  m_list->scrollToItem(m_list->item(m_list->rowCount() - 1, kNumberColumn));
+  if (m_model->HasName(name)) return Message(QStringLiteral("已有重复的客户名称，请修改后再添加。"));
+  m_model->Append({name, CustomerPriceText(Bytes(price))});
+  m_list->scrollTo(m_model->index(m_model->rowCount() - 1, Column::kNumberColumn));
   m_edited = true;
 }
 
 void CCustomerDlg::Modify() {
   const int row = FirstSelectedRow();
   if (row < 0) return Message(QStringLiteral("没有选中要修改的记录！"));
-  SetCellText(row, kNameColumn, Text(CustomerNameText(Bytes(m_name->text()))));
-  SetCellText(row, kPriceColumn, Text(CustomerPriceText(Bytes(m_price->text()))));
-  m_edited = true;
+  if (m_model->Change(row, CustomerNameText(Bytes(m_name->text())), CustomerPriceText(Bytes(m_price->text()))))
+    m_edited = true;
 }
 
 void CCustomerDlg::Delete() {
   const int row = FirstSelectedRow();
   if (row < 0) return;
   // The numbers of the other rows stay as they are until the next opening.
-  m_list->removeRow(row);
+  m_model->Remove(row);
   m_edited = true;
 }
 
 void CCustomerDlg::FillBoxes(const QModelIndex& index) {
-  if (!index.isValid() || index.row() >= m_list->rowCount()) return;
-  m_name->setText(m_list->item(index.row(), kNameColumn)->text());
-  m_price->setText(m_list->item(index.row(), kPriceColumn)->text());
+  if (!index.isValid() || index.row() >= m_model->rowCount()) return;
+  const CustomerRecord& record = m_model->record(index.row());
+  m_name->setText(Text(record.name));
+  m_price->setText(Text(record.price));
 }
 
 void CCustomerDlg::Export() {
-  if (m_list->rowCount() == 0) return Message(QStringLiteral("没有导出的数据。"));
+  if (m_model->rowCount() == 0) return Message(QStringLiteral("没有导出的数据。"));
   const QString target = m_prompts->AskExportPath();
   if (target.isEmpty()) return;
   // The file as last stored: edits made since the dialog opened are not in it.
@@ -259,19 +247,22 @@ void CCustomerDlg::Import() {
                                   QStringLiteral("导入失败！") + DisplayText(copy.status.message));
   }
   if (!copy) return Message(QStringLiteral("导入失败！稍后再试。"));
-  Load();
+  // Closing writes the list back as read (line ends made CR LF).
   m_edited = true;
-  Message(QStringLiteral("导入成功！"));
+  Load([this] { Message(QStringLiteral("导入成功！")); });
 }
 
 void CCustomerDlg::Save() {
+  // Unchanged, the file stays as it is, byte for byte. While an import is being
+  // read again the file already holds the list.
+  if (!m_edited || m_loading) return;
   if (m_storedUnread) {
     if (m_edited)
       m_prompts->ShowMessage(this, QMessageBox::Warning,
                              QStringLiteral("客户列表没有保存！原有的客户列表无法读取，不能替换它。"));
     return;
   }
-  const Status saved = WriteCustomerFile(m_file, Records());
+  const Status saved = WriteCustomerFile(m_file, m_model->records());
   if (!saved) {
     m_prompts->ShowMessage(this, QMessageBox::Warning,
                            QStringLiteral("客户列表没有保存！") + DisplayText(saved.message));

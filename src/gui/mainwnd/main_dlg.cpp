@@ -26,6 +26,7 @@
 #include "core/app/home_page.h"
 #include "core/settings/settings_dir.h"
 #include "core/customers/customer_file.h"
+#include "core/customers/customer_prices.h"
 #include "core/text/number_text.h"
 #include "gui/app/desktop.h"
 #include "gui/app/path_io.h"
@@ -364,15 +365,21 @@ void CMainDlg::FillCustomerSelector() {
   // A list of some hundred thousand names takes seconds to read and decode.
   ListingPool()->start([target = m_customerTarget, path = m_state->customerPath(), fill, this] {
     QStringList names;
+    std::shared_ptr<const CustomerPrices> prices;
     {
+      // The version first: a change while reading shows as a newer one.
+      const FileVersion version = FileVersionOf(path);
       const std::vector<CustomerRecord> records = ReadCustomerFile(path);
       names.reserve(static_cast<qsizetype>(records.size()) + 1);
       for (const CustomerRecord& c : records) names << QString::fromStdString(c.name);
+      prices = std::make_shared<const CustomerPrices>(version, records);
     }
     names << MainState::AddCustomerItemText();
-    target->Post([this, fill, names = std::move(names)]() mutable {
+    target->Post([this, fill, names = std::move(names), prices = std::move(prices)]() mutable {
       --m_customerFillsPending;
       if (fill != m_customerFill) return;
+      // A choice from these names then costs one look-up.
+      m_state->AdoptCustomerPrices(std::move(prices));
       // What was typed meanwhile stays; setting the list would clear it.
       const QString typed = m_customers->currentText();
       m_customerNames->setStringList(std::move(names));

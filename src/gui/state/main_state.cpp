@@ -1,6 +1,7 @@
 #include "gui/state/main_state.h"
 
 #include "core/customers/customer_file.h"
+#include "core/customers/customer_prices.h"
 #include "core/settings/settings_dir.h"
 #include "core/settings/table_settings.h"
 #include "core/text/number_text.h"
@@ -113,14 +114,19 @@ bool MainState::IsAddCustomerItem(const QString& text) {
 
 bool MainState::ChooseCustomer(const QString& name) {
   if (IsAddCustomerItem(name)) return false;
-  const std::string wanted = name.toStdString();
-  for (const CustomerRecord& c : ReadCustomerFile(customerPath())) {
-    if (c.name != wanted) continue;
-    SetUnitPriceText(QString::fromStdString(c.price));
-    ApplyPriceToAllRows();
-    return true;
-  }
-  return false;
+  // One look at the file's version; a list of some hundred thousand customers
+  // is read again only after the dialog or another copy of the program changed it.
+  if (!m_customerPrices || m_customerPrices->version() != FileVersionOf(customerPath()))
+    m_customerPrices = std::make_shared<const CustomerPrices>(ReadCustomerPrices(customerPath()));
+  const std::optional<std::string> price = m_customerPrices->Find(name.toStdString());
+  if (!price) return false;
+  SetUnitPriceText(QString::fromStdString(*price));
+  ApplyPriceToAllRows();
+  return true;
+}
+
+void MainState::AdoptCustomerPrices(std::shared_ptr<const CustomerPrices> prices) {
+  m_customerPrices = std::move(prices);
 }
 
 Status MainState::ToggleMergeSameSize() {

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 
 namespace tabulon {
 
+class CustomerPrices;
 class ResultTableModel;
 
 class MainState : public QObject {
@@ -83,8 +85,13 @@ class MainState : public QObject {
   int AddEmptyRow();
   // A customer's stored price goes to the unit price and onto every row; false
   // (and nothing changed) for a name CustomInfo.dat does not hold, and for the
-  // selector's last item.
+  // selector's last item. The price is the one stored now: the prices held are
+  // used while the file is the version they were read from, else the file is
+  // read again.
   bool ChooseCustomer(const QString& name);
+  // Prices read on a worker (with the names of the customer selector), held for
+  // the choices that follow.
+  void AdoptCustomerPrices(std::shared_ptr<const CustomerPrices> prices);
   // The customer selector's last item, "添加新客户...", which opens the
   // customer dialog; compared without regard to letter case.
   static QString AddCustomerItemText();
@@ -143,6 +150,7 @@ class MainState : public QObject {
   ResultTableModel* m_model;
   QString m_unitPriceText = QStringLiteral("50.00");
   QString m_customerName;
+  std::shared_ptr<const CustomerPrices> m_customerPrices;
   QString m_statusText = QStringLiteral("状态：就绪");
   bool m_busy = false;
 };

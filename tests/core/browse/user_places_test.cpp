@@ -122,6 +122,55 @@ TEST(CollectUserPlaces, HomeDesktopPicturesBookmarksMountsThenRoot) {
 #endif
 
 #ifndef _WIN32
+// A bookmarks file of tens of thousands of lines, most of them repeating an
+// earlier path (with a trailing slash, through localhost, or the home folder
+// again): each path comes once, where it first appeared, with its first label.
+TEST(CollectUserPlaces, ManyRepeatedBookmarksGiveEachPathOnceInOrder) {
+  test::TempDir dir;
+  const std::string home = (dir / "home").string();
+  fs::create_directories(home + "/.config/gtk-3.0");
+  constexpr int kLines = 61679;
+  constexpr int kPaths = 9000;
+  std::string bookmarks;
+  for (int i = 0; i < kLines; ++i) {
+    const int k = (i * 7919) % kPaths;  // every path first somewhere in the first kPaths lines
+    if (i % 1000 == 999) {
+      bookmarks += "file://" + home + "\n";
+      continue;
+    }
+    bookmarks += (i % 10 == 0 ? "file://localhost/" : "file:///") + std::to_string(k) + (i % 2 ? "/" : "");
+    if (i < kPaths && i % 4 == 0) bookmarks += " L" + std::to_string(i);
+    bookmarks += '\n';
+  }
+  ASSERT_LT(bookmarks.size(), std::size_t(1) << 20);  // read whole
+  test::WriteBytes(home + "/.config/gtk-3.0/bookmarks", bookmarks);
+  PlaceEnvironment env;
+  env.home = home;
+  env.configHome = home + "/.config";
+  const std::vector<UserPlace> places = CollectUserPlaces(env);
+
+  std::vector<std::pair<std::string, std::string>> expected;  // path, label
+  std::vector<bool> seen(kPaths);
+  for (int i = 0; i < kLines; ++i) {
+    const int k = (i * 7919) % kPaths;
+    if (i % 1000 == 999 || seen[static_cast<std::size_t>(k)]) continue;
+    seen[static_cast<std::size_t>(k)] = true;
+    expected.emplace_back("/" + std::to_string(k), i < kPaths && i % 4 == 0 ? "L" + std::to_string(i) : "");
+  }
+  ASSERT_EQ(expected.size(), std::size_t(kPaths) - kPaths / 1000);  // the lines skipped for home held some
+  ASSERT_EQ(places.size(), expected.size() + 2);  // home first, the root last
+  EXPECT_EQ(places.front().path, home);
+  EXPECT_EQ(places.back().path, "/");
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const UserPlace& p = places[i + 1];
+    ASSERT_EQ(p.kind, PlaceKind::Bookmark) << i;
+    ASSERT_EQ(p.path, expected[i].first) << i;
+    ASSERT_EQ(p.label, expected[i].second) << i;
+  }
+}
+#endif
+
+#ifndef _WIN32
 // The places of a Linux desktop.
 TEST(CollectUserPlaces, WithoutConfigTheDesktopDefaultsAndMissingFoldersAreLeftOut) {
   test::TempDir dir;

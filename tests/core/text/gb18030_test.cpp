@@ -42,6 +42,11 @@ TEST(Gb18030Test, UndecodableInputBecomesReplacementCharacter) {
   EXPECT_EQ(Gb18030ToUtf8(Utf8ToGb18030("x\xC3(y")), "x\xEF\xBF\xBD(y");
   std::string big(100000, '\x81');
   EXPECT_FALSE(Gb18030ToUtf8(big).empty());
+  // What an earlier text left unfinished does not reach the next one.
+  EXPECT_EQ(Gb18030ToUtf8("\xC3"), "\xEF\xBF\xBD");
+  EXPECT_EQ(Gb18030ToUtf8("\xC3\xE6"), "面");
+  EXPECT_EQ(Utf8ToGb18030("\xE9\x9D"), "\x84\x31\xA4\x37\x84\x31\xA4\x37");
+  EXPECT_EQ(Utf8ToGb18030("面"), "\xC3\xE6");
 }
 
 // A lone 0x80 is the euro sign, as in code page 936 (the Windows version's files);
