@@ -22,9 +22,11 @@ FileVersion FileVersionOf(const std::filesystem::path& path) {
   version.device = info.dwVolumeSerialNumber;
   version.file = join(info.nFileIndexHigh, info.nFileIndexLow);
   version.size = join(info.nFileSizeHigh, info.nFileSizeLow);
-  // 100 ns units since 1601: only compared, never shown.
-  version.modifiedNs = static_cast<std::int64_t>(
-      join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime) * 100);
+  // 100 ns units since 1601, as nanoseconds since 1970 (the POSIX form's epoch).
+  constexpr std::int64_t kTicksFrom1601To1970 = 116444736000000000;
+  version.modifiedNs =
+      (static_cast<std::int64_t>(join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)) -
+       kTicksFrom1601To1970) * 100;
   return version;
 }
 

@@ -1,5 +1,7 @@
 #include "core/customers/customer_prices.h"
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"trailingBlankIsAnotherName", "李四 ", "46"}, LookupCase{"emptyName", "", "1"},
                     LookupCase{"emptyPrice", "王五", ""}, LookupCase{"caseSensitive", "A", std::nullopt},
                     LookupCase{"prefixOnly", "李", std::nullopt}, LookupCase{"absent", "赵六", std::nullopt}),
-    [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<LookupCase>& c) { return std::string(c.param.what); });
 
 // Many customers: every name finds its own price (entries sorted by hash keep
 // each name's first record).
@@ -65,11 +67,14 @@ TEST(FileVersion, TellsReplacedAndRewrittenFilesApart) {
   test::TempDir dir;
   const auto file = dir / "CustomInfo.dat";
   test::WriteBytes(file, "A\r\n1\r\n");
+  // A whole second, which every file system and run-time library sets exactly.
+  const auto modified =
+      std::chrono::floor<std::chrono::seconds>(std::filesystem::last_write_time(file));
+  std::filesystem::last_write_time(file, modified);
   const FileVersion first = FileVersionOf(file);
   ASSERT_TRUE(first.exists);
   EXPECT_EQ(FileVersionOf(file), first);  // looked at again, unchanged
 
-  const auto modified = std::filesystem::last_write_time(file);
   ASSERT_TRUE(WriteFileAtomically(file, "A\r\n2\r\n"));
   std::filesystem::last_write_time(file, modified);
   const FileVersion replaced = FileVersionOf(file);
