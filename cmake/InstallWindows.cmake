@@ -55,3 +55,8 @@ elseif(MSVC)
 endif()
 
 install(FILES ${TABULON_ICO} DESTINATION . RENAME tabulon.ico)
+
+# Qt finds its plugins and translations from the programs' folder through this
+# file; without it, it looks beside the programs.
+file(WRITE ${CMAKE_BINARY_DIR}/qt.conf "[Paths]\r\nPrefix = ..\r\n")
+install(FILES ${CMAKE_BINARY_DIR}/qt.conf DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -409,9 +409,9 @@ export WINEPATH
 wine=/usr/lib/wine/wine64
 if [ ! -e "$WINEPREFIX/system.reg" ]; then
   log "initialising the wine prefix"
-  wineboot -i >/dev/null 2>&1 || true
+  "$wine" wineboot -i >/dev/null 2>&1 || true
 fi
-wineserver -p 60 >/dev/null 2>&1 || true  # one server for all the runs below
+/usr/lib/wine/wineserver -p 60 >/dev/null 2>&1 || true  # one server for all the runs below
 
 # Every test in a Western system locale (code page 1252, where Chinese names are
 # outside the ANSI code page), the tests of names and paths again in a Chinese one
@@ -469,4 +469,11 @@ out=$("$wine" "$ambrel" DelReg | tr -d '\r') || fail "DelReg did not exit with 0
 out=$("$wine" "$ambrel" DelReg | tr -d '\r')
 [ "$out" = "Key not found." ] || fail "second DelReg printed '$out', not 'Key not found.'"
 log "ambrel: AddReg and DelReg leave the registry as it was"
+
+# The installer in a fresh wine prefix of its own, and the installed window program
+# on a virtual display (its screenshot is kept beside the packages).
+log "the installer under wine"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+unset WINEPREFIX
+"$root/tests/windows/installer_test.sh" "$build/Tabulon-$version-setup.exe" "$build/windows-main-window.png"
 log "done"

@@ -1,7 +1,8 @@
 ; The Windows installer of Tabulon: scripts/windows/package.sh runs makensis on it
 ; with the staged install (STAGE), the version (VERSION), the icon (ICON), the
 ; licence (LICENSE) and the output file (OUTFILE). UTF-8 (-INPUTCHARSET UTF8).
-Unicode true
+; A 64-bit installer: the programs are 64-bit, and so is its registry view.
+Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 

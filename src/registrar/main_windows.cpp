@@ -9,8 +9,8 @@
 
 int main() {
   const wchar_t* line = ::GetCommandLineW();
-  tabulon::registrar::RunAmbrel(tabulon::registrar::CommandLineTail(line ? line : L""),
-                                HKEY_CLASSES_ROOT, std::cout);
+  using namespace tabulon::registrar;
+  RunAmbrel(UnquotedParameter(CommandLineTail(line ? line : L"")), HKEY_CLASSES_ROOT, std::cout);
   std::cout.flush();
   return 0;
 }

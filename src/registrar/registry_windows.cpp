@@ -79,6 +79,14 @@ std::wstring_view CommandLineTail(std::wstring_view line) {
   return line.substr(i);
 }
 
+std::wstring_view UnquotedParameter(std::wstring_view tail) {
+  while (!tail.empty() && (tail.back() == L' ' || tail.back() == L'\t')) tail.remove_suffix(1);
+  if (tail.size() >= 2 && tail.front() == L'"' && tail.back() == L'"' &&
+      tail.substr(1, tail.size() - 2).find(L'"') == std::wstring_view::npos)
+    return tail.substr(1, tail.size() - 2);
+  return tail;
+}
+
 int RunAmbrel(std::wstring_view parameter, HKEY root, std::ostream& out) {
   // The split happens on UTF-8: "-" is the same byte there.
   const RegistrarCommand command = ParseRegistrarCommand(Utf8FromWide(parameter));

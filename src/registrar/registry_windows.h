@@ -30,6 +30,11 @@ bool DeleteKeyTree(HKEY root, std::wstring path, std::ostream& out);
 // way the C run-time of a graphical program does.
 std::wstring_view CommandLineTail(std::wstring_view command_line);
 
+// The parameter in that tail: without the one pair of quotes around it that a
+// caller adds when the path holds blanks ("AddReg-C:\Program Files\…"), as the
+// settings dialog's process start and the installer do; as it is otherwise.
+std::wstring_view UnquotedParameter(std::wstring_view tail);
+
 // The whole program on the parameter text; always returns 0.
 int RunAmbrel(std::wstring_view parameter, HKEY root, std::ostream& out);
 

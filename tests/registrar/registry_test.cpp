@@ -130,5 +130,23 @@ TEST(RegistryCommandLine, TailSkipsTheProgramNameTheWayTheRunTimeDoes) {
   for (const Case& c : cases) EXPECT_EQ(std::wstring(CommandLineTail(c.line)), c.tail);
 }
 
+// A path with blanks comes quoted from Qt's process start and from the installer.
+TEST(RegistryCommandLine, OnePairOfQuotesAroundTheParameterGoes) {
+  struct Case {
+    const wchar_t* tail;
+    const wchar_t* parameter;
+  };
+  const Case cases[] = {
+      {L"\"AddReg-C:\\Program Files\\Tabulon\\bin\\tabulon.exe\"",
+       L"AddReg-C:\\Program Files\\Tabulon\\bin\\tabulon.exe"},
+      {L"\"DelReg\" ", L"DelReg"},
+      {L"AddReg-C:\\a b\\Tabulon.exe", L"AddReg-C:\\a b\\Tabulon.exe"},
+      {L"\"AddReg-C:\\a\" \"b\"", L"\"AddReg-C:\\a\" \"b\""},  // not one quoted text
+      {L"\"", L"\""},
+      {L"", L""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(std::wstring(UnquotedParameter(c.tail)), c.parameter);
+}
+
 }  // namespace
 }  // namespace tabulon::registrar

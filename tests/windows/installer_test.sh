@@ -16,7 +16,7 @@ work=$(mktemp -d)
 xvfb_pid=""
 cleanup() {
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-  WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
+  WINEPREFIX=$work/prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -35,7 +35,7 @@ export DISPLAY=":$display_number"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 step "a fresh wine prefix"
-wineboot -i >/dev/null 2>&1 || true
+"$wine" wineboot -i >/dev/null 2>&1 || true
 # A Chinese-named folder with one picture of 10 × 15 cm at 300 dpi.
 folder=$work/订单照片
 mkdir -p "$folder"
@@ -46,7 +46,7 @@ step "silent install"
 "$wine" "$setup" /S || fail "the installer exited with $?"
 install_dir=$WINEPREFIX/drive_c/Program\ Files/Tabulon
 for f in bin/tabulon.exe bin/tabulon-cli.exe bin/ambrel.exe bin/Qt6Core.dll bin/Qt6Widgets.dll \
-         bin/Qt6PrintSupport.dll bin/libstdc++-6.dll plugins/platforms/qwindows.dll \
+         bin/Qt6PrintSupport.dll bin/libstdc++-6.dll bin/qt.conf plugins/platforms/qwindows.dll \
          plugins/styles/qwindowsvistastyle.dll translations/qtbase_zh_CN.qm doc/README.md \
          tabulon.ico Uninstall.exe; do
   [ -f "$install_dir/$f" ] || fail "$f is not installed"

@@ -53,7 +53,7 @@ rm -f "$export_file"
 click "${export_button[@]}"
 xdotool key --window "$window" Down Return
 sleep 2
-xdotool key ctrl+a
+xdotool key End shift+Home BackSpace  # the name the dialog offers
 xdotool type --delay 20 "$(winpath "$export_file")"
 xdotool key Return
 for _ in $(seq 40); do [ -s "$export_file" ] && break; sleep 0.25; done
