@@ -67,6 +67,8 @@ void CPrintFrm::ShowPreview(const QString& caption) {
   connect(m_preview, &PrintPreviewWindow::printRequested, this, &CPrintFrm::PrintFromPreview);
   connect(m_preview, &PrintPreviewWindow::closed, this, &CPrintFrm::OnFinished);
   if (m_owner) m_owner->hide();
+  // The size it takes when the user restores it from maximised.
+  m_preview->setGeometry(112, 84, 800, 600);
   m_preview->showMaximized();
 }
 
