@@ -2,8 +2,6 @@
 // print preview and paging through it (offscreen).
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -14,6 +12,8 @@
 #include "core/table/result_columns.h"
 #include "gui/app/stat_app.h"
 #include "gui/print/print_command.h"
+#include "gui/print/preview_page_view.h"
+#include "gui/print/preview_window.h"
 #include "gui/print/print_frm.h"
 #include "qtprint/pdf_output.h"
 
@@ -90,40 +90,50 @@ void BM_WritePdf(benchmark::State& state) {
 }
 BENCHMARK(BM_WritePdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// From the print command to the preview showing its pages.
+// Events until the preview has drawn a page, at most 10 s.
+void WaitForFirstPage(const PreviewPageView* view) {
+  QElapsedTimer waited;
+  waited.start();
+  while (view->pagesDrawn() == 0 && waited.elapsed() < 10000) QApplication::processEvents();
+}
+
+// From the print command to the preview showing page 1 (laid out, shown, drawn).
 void BM_OpenPreview(benchmark::State& state) {
   QWidget window;
   window.show();
   int pages = 0;
+  long drawn = 0;
   for (auto _ : state) {
     CPrintFrm* frame = RunPrintCommand(SharedInput(), &window);
-    auto* preview = frame->dialog()->findChild<QPrintPreviewWidget*>();
-    QApplication::processEvents();
-    pages = preview->pageCount();
+    const PreviewPageView* view = frame->preview()->pageView();
+    WaitForFirstPage(view);
+    pages = view->pageCount();
+    drawn = view->pagesDrawn();
     state.PauseTiming();
-    frame->dialog()->reject();
+    frame->preview()->close();
     QApplication::processEvents();
     state.ResumeTiming();
   }
   state.counters["pages"] = pages;
+  state.counters["drawn"] = static_cast<double>(drawn);
 }
 BENCHMARK(BM_OpenPreview)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// One step to the next page in the open preview, painted.
+// One step to the next page in the open preview, drawn.
 void BM_PreviewNextPage(benchmark::State& state) {
   QWidget window;
   window.show();
   CPrintFrm* frame = RunPrintCommand(SharedInput(), &window);
-  auto* preview = frame->dialog()->findChild<QPrintPreviewWidget*>();
-  QApplication::processEvents();
+  PreviewPageView* view = frame->preview()->pageView();
+  WaitForFirstPage(view);
   int page = 1;
   for (auto _ : state) {
-    page = page % preview->pageCount() + 1;
-    preview->setCurrentPage(page);
-    frame->dialog()->repaint();
+    page = page % view->pageCount() + 1;
+    view->ShowPage(page);
+    view->viewport()->repaint();
     QApplication::processEvents();
   }
-  frame->dialog()->reject();
+  frame->preview()->close();
   QApplication::processEvents();
 }
 BENCHMARK(BM_PreviewNextPage)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();

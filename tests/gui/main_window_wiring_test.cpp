@@ -9,7 +9,6 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListView>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -34,6 +33,7 @@
 #include "gui/pages/browse_page_dlg.h"
 #include "gui/pages/calc_page_dlg.h"
 #include "gui/pages/picture_list_model.h"
+#include "gui/print/preview_window.h"
 #include "gui/print/print_frm.h"
 #include "gui/state/main_state.h"
 #include "support/gui_fixture.h"
@@ -338,7 +338,7 @@ class MainWindowWiringTest : public QObject {
     QVERIFY(frame);
     QVERIFY(!list->isEditing());
     QVERIFY(w.main->isHidden());
-    QCOMPARE(frame->dialog()->windowTitle(), QStringLiteral("预览"));
+    QCOMPARE(frame->preview()->windowTitle(), QStringLiteral("预览"));
 
     const PrintJob& job = frame->job();
     QCOMPARE(job.titleTexts().at(0).text, std::string("冲印对账单"));
@@ -360,7 +360,7 @@ class MainWindowWiringTest : public QObject {
     QCOMPARE(grid.cell(2, 5), quantity);
     QTRY_VERIFY_WITH_TIMEOUT(job.pageCount() > 0 && job.bodyRowHeight() == 70, kWaitMs);
 
-    frame->dialog()->reject();
+    frame->preview()->close();
     QVERIFY(w.main->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(frame.isNull(), kWaitMs);
     QVERIFY(!w.main->printFrame());

@@ -3,20 +3,26 @@
 #include <QAction>
 #include <QImage>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
+#include <QWidgetAction>
 
 #include "core/print/print_from_table.h"
 #include "core/table/result_columns.h"
 #include "gui/app/stat_app.h"
 #include "gui/print/print_command.h"
+#include "gui/print/preview_page_view.h"
+#include "gui/print/preview_pages.h"
+#include "gui/print/preview_window.h"
 #include "gui/print/print_frm.h"
 #include "qtprint/pdf_output.h"
 #include "qtprint/print_painter.h"
@@ -85,6 +91,28 @@ QList<int> DarkRunStarts(const QString& pdf, const QString& dir, int y) {
     dark = d;
   }
   return starts;
+}
+
+// Clicks the preview tool bar's button for the action named name.
+bool ClickToolButton(PrintPreviewWindow* preview, const char* name) {
+  auto* action = preview->findChild<QAction*>(QString::fromLatin1(name));
+  auto* bar = preview->findChild<QToolBar*>(QStringLiteral("previewToolBar"));
+  if (!action || !bar) return false;
+  auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+  if (!button || !button->isVisible()) return false;
+  QTest::mouseClick(button, Qt::LeftButton);
+  return true;
+}
+
+// Whether the view shows page (1-based) of job at its top, as the print code
+// draws it, and not another page.
+bool ShowsPage(PreviewPageView* view, const PrintJob& job, int page) {
+  const QImage shown = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage expected = DrawPreviewPage(job, page, view->zoom()).convertToFormat(QImage::Format_RGB32);
+  // The page is centred across the view, 12 pixels below its top.
+  const int left = (shown.width() - expected.width()) / 2;
+  if (left < 0 || expected.height() + 12 > shown.height()) return false;
+  return shown.copy(left, 12, expected.width(), expected.height()) == expected;
 }
 
 }  // namespace
@@ -188,25 +216,28 @@ class PrintTest : public QObject {
     window.show();
     QPointer<CPrintFrm> frame = RunPrintCommand(Input(100), &window);
     QVERIFY(frame);
-    QPrintPreviewDialog* dialog = frame->dialog();
-    QVERIFY(dialog);
-    QVERIFY(dialog->isVisible());
-    QVERIFY(window.isHidden());
-    QCOMPARE(dialog->windowTitle(), QStringLiteral("预览"));
-    QVERIFY(dialog->windowState() & Qt::WindowMaximized);
-    QCOMPARE(dialog->windowIcon().cacheKey(), window.windowIcon().cacheKey());
-
-    auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+    bool asked = false;
+    frame->SetAskPrint([&](QWidget*, QPrinter&) { return asked = true; });
+    PrintPreviewWindow* preview = frame->preview();
     QVERIFY(preview);
-    QTRY_VERIFY_WITH_TIMEOUT(preview->pageCount() > 0, 5000);
+    QVERIFY(preview->isVisible());
+    QVERIFY(window.isHidden());
+    QCOMPARE(preview->windowTitle(), QStringLiteral("预览"));
+    QVERIFY(preview->windowState() & Qt::WindowMaximized);
+    QCOMPARE(preview->windowIcon().cacheKey(), window.windowIcon().cacheKey());
+
+    PreviewPageView* pages = preview->pageView();
+    QVERIFY(pages);
     // The preview shows the pages the layout made for the printer's paper.
-    QCOMPARE(preview->pageCount(), frame->job().pageCount());
-    QVERIFY(preview->pageCount() >= 3);
+    QCOMPARE(pages->pageCount(), frame->job().pageCount());
+    QVERIFY(pages->pageCount() >= 3);
+    QTRY_VERIFY_WITH_TIMEOUT(pages->pagesDrawn() > 0, 5000);
 
     QSignalSpy closed(frame.data(), &CPrintFrm::closed);
-    if (closeBox) dialog->close();
-    else dialog->reject();
+    if (closeBox) preview->close();
+    else QVERIFY(ClickToolButton(preview, "closeAction"));
     QCOMPARE(closed.size(), 1);
+    QVERIFY(!asked);
     QVERIFY(window.isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(frame.isNull(), 5000);
   }
@@ -236,9 +267,7 @@ class PrintTest : public QObject {
       printer.setPageOrientation(QPageLayout::Landscape);
       return accept;
     });
-    auto* action = frame->dialog()->findChild<QAction*>(QStringLiteral("printAction"));
-    QVERIFY(action);
-    action->trigger();
+    QVERIFY(ClickToolButton(frame->preview(), "printAction"));
     QVERIFY(window.isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(frame.isNull(), 5000);
     if (!accept) {
@@ -253,6 +282,123 @@ class PrintTest : public QObject {
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842(\\.\\d+)? x 595(\\.\\d+)? pts"))),
              qPrintable(info));
     QVERIFY(PdfText(file).contains(QRegularExpression(QStringLiteral("第1页\\s+共%1页").arg(pages))));
+  }
+
+  // The tool bar's buttons page through the job: the page box, the count and
+  // the page at the top of the view follow; the ends disable their button.
+  void toolBarPagesThroughTheJob_data() {
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<int>("typedPage");  // typed into the page box first; 0: none
+    QTest::addColumn<int>("page");
+    QTest::newRow("opens on page 1") << QStringList{} << 0 << 1;
+    QTest::newRow("next twice") << QStringList{QStringLiteral("nextPageAction"), QStringLiteral("nextPageAction")} << 0 << 3;
+    QTest::newRow("next, previous") << QStringList{QStringLiteral("nextPageAction"), QStringLiteral("previousPageAction")} << 0 << 1;
+    QTest::newRow("typed page") << QStringList{} << 4 << 4;
+    QTest::newRow("typed last page, previous") << QStringList{QStringLiteral("previousPageAction")} << 5 << 4;
+    QTest::newRow("typed last page") << QStringList{} << 5 << 5;
+  }
+
+  void toolBarPagesThroughTheJob() {
+    QFETCH(QStringList, clicks);
+    QFETCH(int, typedPage);
+    QFETCH(int, page);
+    QWidget window;
+    window.show();
+    // 5 pages on the default paper.
+    QPointer<CPrintFrm> frame = RunPrintCommand(Input(200), &window);
+    QVERIFY(frame);
+    PrintPreviewWindow* preview = frame->preview();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    PreviewPageView* view = preview->pageView();
+    QCOMPARE(view->pageCount(), 5);
+    auto* box = preview->findChild<QSpinBox*>(QStringLiteral("pageBox"));
+    QVERIFY(box);
+    if (typedPage > 0) {
+      box->selectAll();
+      QTest::keyClicks(box, QString::number(typedPage));
+      QTest::keyClick(box, Qt::Key_Return);
+    }
+    for (const QString& name : clicks) QVERIFY(ClickToolButton(preview, name.toLatin1().constData()));
+    QCOMPARE(view->currentPage(), page);
+    QCOMPARE(box->value(), page);
+    QCOMPARE(box->text(), QStringLiteral("第 %1 页").arg(page));
+    QCOMPARE(preview->findChild<QLabel*>(QStringLiteral("pageCountLabel"))->text(), QStringLiteral("共 5 页"));
+    QCOMPARE(preview->findChild<QAction*>(QStringLiteral("previousPageAction"))->isEnabled(), page > 1);
+    QCOMPARE(preview->findChild<QAction*>(QStringLiteral("nextPageAction"))->isEnabled(), page < 5);
+    QVERIFY(ShowsPage(view, frame->job(), page));
+    QVERIFY(!ShowsPage(view, frame->job(), page == 1 ? 2 : page - 1));
+    preview->close();
+    QTRY_VERIFY_WITH_TIMEOUT(frame.isNull(), 5000);
+  }
+
+  // Zooming scales the page; the fits bring it back into the view.
+  void zoomButtons() {
+    QWidget window;
+    window.show();
+    QPointer<CPrintFrm> frame = RunPrintCommand(Input(100), &window);
+    PrintPreviewWindow* preview = frame->preview();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    PreviewPageView* view = preview->pageView();
+    const QSize area = view->viewport()->size();
+    const QSize paper(frame->job().geometry().paperWidth, frame->job().geometry().paperHeight);
+    // Opens showing the whole page.
+    const double whole = view->zoom();
+    QVERIFY(paper.height() * whole <= area.height() && paper.width() * whole <= area.width());
+    QVERIFY(ClickToolButton(preview, "zoomInAction"));
+    QVERIFY(view->zoom() > whole * 1.1);
+    QVERIFY(ClickToolButton(preview, "zoomOutAction"));
+    QVERIFY(ClickToolButton(preview, "zoomOutAction"));
+    QVERIFY(view->zoom() < whole * 0.9);
+    QVERIFY(ClickToolButton(preview, "fitWidthAction"));
+    const double width = view->zoom();
+    QVERIFY2(std::abs(paper.width() * width - (view->viewport()->width() - 24)) <= 2,
+             qPrintable(QString::number(paper.width() * width)));
+    QVERIFY(ClickToolButton(preview, "fitPageAction"));
+    QCOMPARE(view->zoom(), whole);
+    preview->close();
+    QTRY_VERIFY_WITH_TIMEOUT(frame.isNull(), 5000);
+  }
+
+  // A long job opens without drawing its pages: only those in view are drawn,
+  // and paging draws only the page shown.
+  void longJobDrawsOnlyThePagesShown() {
+    QWidget window;
+    window.show();
+    QPointer<CPrintFrm> frame = RunPrintCommand(Input(3000), &window);
+    PrintPreviewWindow* preview = frame->preview();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    PreviewPageView* view = preview->pageView();
+    QVERIFY(view->pageCount() >= 60);
+    QTRY_VERIFY_WITH_TIMEOUT(view->pagesDrawn() > 0, 5000);
+    QCoreApplication::processEvents();
+    QCOMPARE(view->pagesDrawn(), 1);
+    view->ShowPage(40);
+    QVERIFY(ShowsPage(view, frame->job(), 40));
+    QCOMPARE(view->pagesDrawn(), 2);
+    preview->close();
+    QTRY_VERIFY_WITH_TIMEOUT(frame.isNull(), 5000);
+  }
+
+  // Every text of the preview's tool bar is ours, in Chinese.
+  void toolBarTextsAreChinese() {
+    QWidget window;
+    QPointer<CPrintFrm> frame = RunPrintCommand(Input(10), &window);
+    auto* bar = frame->preview()->findChild<QToolBar*>(QStringLiteral("previewToolBar"));
+    QVERIFY(bar);
+    QStringList texts;
+    for (QAction* action : bar->actions()) {
+      if (action->isSeparator() || qobject_cast<QWidgetAction*>(action)) continue;
+      texts << action->text() << action->toolTip();
+    }
+    for (QLabel* label : bar->findChildren<QLabel*>()) texts << label->text();
+    for (QSpinBox* box : bar->findChildren<QSpinBox*>()) texts << box->text();
+    QCOMPARE(texts.size(), 2 * 8 + 2);
+    for (const QString& text : texts) {
+      QVERIFY2(!text.isEmpty(), "an empty text");
+      QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(text));
+    }
+    frame->preview()->close();
+    QTRY_VERIFY_WITH_TIMEOUT(frame.isNull(), 5000);
   }
 
   // A painter that cannot start is reported with the file, never ignored.

@@ -1,13 +1,13 @@
 #include "gui/print/print_frm.h"
 
-#include <QAction>
-#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QWidget>
 
+#include "gui/print/preview_page_view.h"
+#include "gui/print/preview_pages.h"
+#include "gui/print/preview_window.h"
 #include "qtprint/print_painter.h"
 
 namespace tabulon {
@@ -48,52 +48,49 @@ CPrintFrm::CPrintFrm(PrintJob job, QWidget* owner)
 }
 
 CPrintFrm::~CPrintFrm() {
-  // The dialog refers to the printer: it goes first.
-  delete m_dialog.data();
+  // The preview draws from the job: it goes first.
+  delete m_preview.data();
   if (m_owner && m_owner->isHidden()) m_owner->show();
 }
 
 void CPrintFrm::ShowPreview(const QString& caption) {
-  m_dialog = new QPrintPreviewDialog(m_printer.get(), nullptr);
-  m_dialog->setObjectName(QStringLiteral("printPreview"));
-  m_dialog->setWindowTitle(caption);
+  m_preview = new PrintPreviewWindow();
+  m_preview->setObjectName(QStringLiteral("printPreview"));
+  m_preview->setWindowTitle(caption);
   // The owner is hidden, so closing the preview must not end the program.
-  m_dialog->setAttribute(Qt::WA_QuitOnClose, false);
-  if (m_owner) m_dialog->setWindowIcon(m_owner->windowIcon());
-  connect(m_dialog, &QPrintPreviewDialog::paintRequested, this, &CPrintFrm::Paint);
-  connect(m_dialog, &QDialog::finished, this, &CPrintFrm::OnFinished);
-  // The dialog's own print button leaves the preview open when the print
-  // dialog is cancelled; ours closes it either way.
-  const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
-  for (QAction* action : m_dialog->findChildren<QAction*>()) {
-    if (action->text() != printText) continue;
-    action->setObjectName(QStringLiteral("printAction"));
-    disconnect(action, &QAction::triggered, m_dialog, nullptr);
-    connect(action, &QAction::triggered, this, &CPrintFrm::PrintFromPreview);
-  }
+  m_preview->setAttribute(Qt::WA_QuitOnClose, false);
+  if (m_owner) m_preview->setWindowIcon(m_owner->windowIcon());
+  const int pages = LayOutForPreview(m_job, *m_printer);
+  const PrintGeometry& paper = m_job.geometry();
+  m_preview->pageView()->SetPages(pages, QSize(paper.paperWidth, paper.paperHeight),
+                                  [this](int page, double scale) { return DrawPreviewPage(m_job, page, scale); });
+  connect(m_preview, &PrintPreviewWindow::printRequested, this, &CPrintFrm::PrintFromPreview);
+  connect(m_preview, &PrintPreviewWindow::closed, this, &CPrintFrm::OnFinished);
   if (m_owner) m_owner->hide();
-  m_dialog->showMaximized();
+  // The size it takes when the user restores it from maximised.
+  m_preview->setGeometry(112, 84, 800, 600);
+  m_preview->showMaximized();
 }
 
 void CPrintFrm::Paint(QPrinter* printer) {
   if (!printer) return;
   const PaintOutcome outcome = PaintPrintJob(m_job, *printer);
   if (outcome != PaintOutcome::Done && m_report) {
-    QWidget* parent = m_dialog && m_dialog->isVisible() ? static_cast<QWidget*>(m_dialog) : m_owner.data();
+    QWidget* parent = m_preview && m_preview->isVisible() ? static_cast<QWidget*>(m_preview) : m_owner.data();
     m_report(parent, FailureText(*printer, outcome));
   }
 }
 
 void CPrintFrm::PrintFromPreview() {
-  if (!m_dialog) return;
-  if (m_askPrint && m_askPrint(m_dialog, *m_printer)) Paint(m_printer.get());
-  if (m_dialog) m_dialog->accept();
+  if (!m_preview) return;
+  if (m_askPrint && m_askPrint(m_preview, *m_printer)) Paint(m_printer.get());
+  if (m_preview) m_preview->close();
 }
 
 void CPrintFrm::OnFinished() {
   if (m_owner) m_owner->show();
   Q_EMIT closed();
-  if (m_dialog) m_dialog->deleteLater();
+  if (m_preview) m_preview->deleteLater();
   deleteLater();
 }
 

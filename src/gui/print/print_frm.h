@@ -1,11 +1,10 @@
 #pragma once
-// The preview frame of one print job: a maximised QPrintPreviewDialog over the
-// job, with the owner window hidden while it is open. Its print button prints
-// the job (to a PDF file when no printer is installed) and closes it. The frame
+// The preview frame of one print job: a maximised preview window over the job,
+// with the owner window hidden while it is open. Its print button prints the
+// job (to a PDF file when no printer is installed) and closes it. The frame
 // deletes itself, with its job, when the preview closes.
 
 #include <QObject>
-#include <QPrintPreviewDialog>
 #include <QPointer>
 #include <QString>
 
@@ -13,6 +12,7 @@
 #include <memory>
 
 #include "core/print/print_job.h"
+#include "gui/print/preview_window.h"
 
 class QPrinter;
 class QWidget;
@@ -27,16 +27,16 @@ class CPrintFrm : public QObject {
   CPrintFrm(PrintJob job, QWidget* owner);
   ~CPrintFrm() override;
 
-  // Opens the preview captioned caption, maximised, and hides the owner.
+  // Lays the job out for the printer's paper, opens the preview captioned
+  // caption, maximised, and hides the owner. Pages are drawn as they are shown.
   void ShowPreview(const QString& caption);
 
-  QPrintPreviewDialog* dialog() const { return m_dialog; }
+  PrintPreviewWindow* preview() const { return m_preview; }
   QPrinter& printer() { return *m_printer; }
   const PrintJob& job() const { return m_job; }
 
-  // Lays the job out for the printer's paper and paints its pages: the
-  // preview's and the print button's paint request. A painter that cannot
-  // start is reported.
+  // Lays the job out for the printer's paper and paints its pages: what the
+  // print button prints. A painter that cannot start is reported.
   void Paint(QPrinter* printer);
 
   // The preview's print button: the print dialog, then the job printed on the
@@ -61,7 +61,7 @@ class CPrintFrm : public QObject {
   PrintJob m_job;
   QPointer<QWidget> m_owner;
   std::unique_ptr<QPrinter> m_printer;
-  QPointer<QPrintPreviewDialog> m_dialog;
+  QPointer<PrintPreviewWindow> m_preview;
   std::function<void(QWidget*, const QString&)> m_report;
   std::function<bool(QWidget*, QPrinter&)> m_askPrint;
 };
