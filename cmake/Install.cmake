@@ -14,7 +14,8 @@ endif()
 set(TABULON_DOC_FILES
   README.md
   docs/folder-action.md
-  docs/main-window.png)
+  docs/main-window.png
+  docs/windows-main-window.png)
 foreach(_doc IN LISTS TABULON_DOC_FILES)
   get_filename_component(_sub "${_doc}" DIRECTORY)
   install(FILES "${_doc}" DESTINATION "${CMAKE_INSTALL_DOCDIR}/${_sub}")

@@ -82,7 +82,7 @@ grep -qP '^1\t订单照片\t照片\.jpg\t0\.75\t10\.00\t15\.00\t1\t' <<<"$table"
 step "the installed tabulon.exe on a virtual display"
 "$here/window_smoke.sh" "$wine" "$install_dir/bin/tabulon.exe" "$folder" "$screenshot"
 # An installed copy keeps its settings in %APPDATA%\Tabulon, never beside itself.
-appdata=$WINEPREFIX/drive_c/users/$USER/AppData/Roaming/Tabulon
+appdata=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Tabulon
 [ -f "$appdata/Config.dat" ] || fail "no settings in %APPDATA%\\Tabulon"
 [ ! -e "$install_dir/bin/Config.dat" ] || fail "settings were written into the program folder"
 

@@ -33,6 +33,7 @@ xdotool windowmove "$window" 0 0 windowsize "$window" 1000 640 windowactivate --
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.5; }
 log_area=(500 230)
 export_button=(185 22)
+first_row=(300 392)
 
 # The log: "共1个文件，扫描完毕。" once the scan is done.
 log_text=""
@@ -45,7 +46,9 @@ for _ in $(seq 60); do
   sleep 0.5
 done
 grep -qF '共1个文件，扫描完毕。' <<<"$log_text" || fail "the log says: $log_text"
-[ -z "$screenshot" ] || import -window root "$screenshot"
+# The window as a user sees it, its first row selected.
+click "${first_row[@]}"
+[ -z "$screenshot" ] || import -window root -crop 1000x640+0+0 +repage "$screenshot"
 
 # The table as text: 导出 → 导出数据为txt文件, a file name typed into the save dialog.
 export_file=$(dirname "$folder")/export.txt
