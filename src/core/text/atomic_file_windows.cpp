@@ -7,6 +7,9 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#include <aclapi.h>
+
+#include <memory>
 
 #include <cerrno>
 #include <cstring>
@@ -62,6 +65,66 @@ std::wstring ShortTempName() {
     name += kChars[(seed >> 33) % (sizeof kChars / sizeof kChars[0] - 1)];
   }
   return name;
+}
+
+// A staging file a killed writer left between naming it and the move: our prefix
+// and 8 letters and digits, a file (not a folder or a link) owned by this user,
+// untouched for a minute (a live writer moves it within moments).
+constexpr ULONGLONG kStaleAfter100ns = 60ull * 10'000'000ull;
+
+bool IsOurTempName(const wchar_t* name) {
+  if (std::wcsncmp(name, L".tb", 3) != 0 || std::wcslen(name) != 3 + 8) return false;
+  for (const wchar_t* c = name + 3; *c; ++c)
+    if (!((*c >= L'a' && *c <= L'z') || (*c >= L'A' && *c <= L'Z') || (*c >= L'0' && *c <= L'9')))
+      return false;
+  return true;
+}
+
+// The user this process runs as; empty when it cannot be read.
+std::unique_ptr<BYTE[]> ProcessUserSid() {
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return nullptr;
+  DWORD bytes = 0;
+  ::GetTokenInformation(token, TokenUser, nullptr, 0, &bytes);
+  auto info = std::make_unique<BYTE[]>(bytes ? bytes : 1);
+  const bool got = bytes && ::GetTokenInformation(token, TokenUser, info.get(), bytes, &bytes);
+  ::CloseHandle(token);
+  return got ? std::move(info) : nullptr;
+}
+
+bool OwnedBy(const std::wstring& path, PSID user) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                              nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+    return false;
+  const bool same = owner && ::EqualSid(owner, user);
+  ::LocalFree(descriptor);
+  return same;
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& folder) {
+  WIN32_FIND_DATAW found{};
+  const std::wstring base = SystemPath(folder);
+  const std::wstring folderPrefix = base.empty() || base.back() == L'\\' ? base : base + L'\\';
+  HANDLE search = ::FindFirstFileExW((folderPrefix + L".tb*").c_str(), FindExInfoBasic, &found,
+                                     FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return;
+  const std::unique_ptr<BYTE[]> me = ProcessUserSid();
+  FILETIME nowTime{};
+  ::GetSystemTimeAsFileTime(&nowTime);
+  const auto ticks = [](const FILETIME& t) {
+    return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  do {
+    if (!me || !IsOurTempName(found.cFileName)) continue;
+    if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+    if (ticks(nowTime) < ticks(found.ftLastWriteTime) + kStaleAfter100ns) continue;
+    const std::wstring path = folderPrefix + found.cFileName;
+    if (!OwnedBy(path, reinterpret_cast<TOKEN_USER*>(me.get())->User.Sid)) continue;
+    ::DeleteFileW(path.c_str());
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
 }
 
 // Opens a new staging file; a descriptor of the C run-time, -1 with errno.
@@ -135,6 +198,7 @@ PendingFile::PendingFile(const std::filesystem::path& target, AtomicWriteOptions
 }
 
 int PendingFile::Stage(const std::filesystem::path& folder) {
+  RemoveStaleTemporaries(folder);
   std::filesystem::path name;
   stageFd_ = CreateStaging(folder, name, 0);
   if (stageFd_ < 0) {

@@ -327,6 +327,40 @@ TEST(AtomicFileTest, StaleTemporariesOfOursGoWhenTheFolderIsNextWritten) {
 }
 #endif
 
+#ifdef _WIN32
+// The Windows writer's staging names are ".tb" and 8 letters or digits.
+TEST(AtomicFileTest, StaleTemporariesOfOursGoWhenTheFolderIsNextWrittenOnWindows) {
+  TempDir dir;
+  const auto aged = [](const fs::path& p, int seconds) {
+    fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::seconds(seconds));
+  };
+  const struct {
+    const char* name;
+    int ageSeconds;
+    bool removed;
+  } cases[] = {
+      {".tbAbCdEf12", 120, true},
+      {".tbFresh123", 5, false},  // a writer may still be moving it
+      {".tbXy1234", 120, false},  // not a name of this writer
+      {".tbToolongname", 120, false},
+      {".tb-bad-123", 120, false},
+      {"notes.tbAbCdEf12", 120, false},
+      {"Config.dat", 120, false},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(dir / c.name, std::string(1000, 'x'));
+    aged(dir / c.name, c.ageSeconds);
+  }
+  fs::create_directory(dir / ".tbFolder12");
+  ASSERT_TRUE(WriteFileAtomically(dir / "CustomInfo.dat", "new"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(!fs::exists(dir / c.name), c.removed);
+  }
+  EXPECT_TRUE(fs::is_directory(dir / ".tbFolder12"));
+}
+#endif
+
 // A character device like /dev/null (made here, in the test's own folder).
 #ifndef _WIN32
 // Links, devices, FIFOs, file modes and killed writers: POSIX matters.
