@@ -409,10 +409,6 @@ void CMainDlg::ShowPreviewOfRow(int row) {
   m_preview->SetPath(m_state->model().PicturePath(row));
 }
 
-void CMainDlg::SetRegistrarLauncher(std::shared_ptr<RegistrarLauncher> launcher) {
-  m_registrar = std::move(launcher);
-}
-
 void CMainDlg::OpenSettings() {
   CSettingDlg dialog(*m_state, *m_registrar, this);
   dialog.exec();
