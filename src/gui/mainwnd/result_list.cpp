@@ -87,7 +87,8 @@ void CResultList::SetColumnWidth(int column, int width) {
 }
 
 void CResultList::ApplyStoredWidths(const StoredColumnWidths& widths) {
-  for (int c = 1; c <= 12; ++c) SetColumnWidth(c, widths[static_cast<std::size_t>(c - 1)]);
+  for (int c = 1; c <= kStoredColumnCount; ++c)
+    SetColumnWidth(c, widths[static_cast<std::size_t>(c - 1)]);
 }
 
 int CResultList::SelectedRow() const {
