@@ -38,7 +38,9 @@ grep -q '^blFloderName=200' "$dir/config/Config.dat" || { echo "column widths no
 
 # Again with the settings lock held by another process: the save at closing gives
 # up, and on a signal no box waits for an answer; the program still ends.
-flock "$dir/config/.Config.dat.lock" sleep 60 &
+# --no-fork: the holder is the sleep itself, so the trap ends it (a sleep left
+# behind would keep the test's output open for a minute).
+flock --no-fork "$dir/config/.Config.dat.lock" sleep 60 &
 holder=$!
 trap 'kill "$holder" 2>/dev/null; rm -rf "$dir"' EXIT
 "$tabulon" &
