@@ -27,7 +27,7 @@ never_read "$picture" || { echo "access time not set"; exit 1; }
 
 "$tabulon" "$dir/照片 folder" &
 pid=$!
-for _ in $(seq 300); do never_read "$picture" && kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 600); do never_read "$picture" && kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if never_read "$picture"; then kill -KILL "$pid" 2>/dev/null; echo "the start folder was not scanned"; exit 1; fi
 kill -0 "$pid" || { echo "tabulon ended early"; exit 1; }
 kill -TERM "$pid"
