@@ -2,39 +2,13 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
+
+#include "core/text/utf8.h"
 
 namespace tabulon::cli {
 namespace {
 
 const char kHex[] = "0123456789ABCDEF";
-
-// Length of the valid UTF-8 sequence at s[i], or 0 when there is none.
-std::size_t Utf8Length(std::string_view s, std::size_t i) {
-  auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = b(i);
-  if (c < 0x80) return 1;
-  std::size_t n;
-  std::uint32_t cp;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2, cp = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3, cp = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4, cp = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (s.size() - i < n) return 0;
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return 0;
-    cp = cp << 6 | (b(i + k) & 0x3F);
-  }
-  // Overlong forms, surrogates and values beyond Unicode are not valid.
-  if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF))) return 0;
-  if (cp >= 0xD800 && cp <= 0xDFFF) return 0;
-  return n;
-}
 
 // A control character: C0 (below 0x20), DEL, or C1 (U+0080 to U+009F, which
 // some terminals obey as well, U+009B being a control sequence introducer).
@@ -58,7 +32,7 @@ std::string EscapeTsvField(std::string_view bytes) {
   };
   for (std::size_t i = 0; i < bytes.size();) {
     char c = bytes[i];
-    std::size_t n = Utf8Length(bytes, i);
+    std::size_t n = DecodeUtf8(bytes.substr(i)).length;
     if (n == 0) {
       hexBytes(bytes.substr(i, 1));
       ++i;
@@ -87,7 +61,7 @@ std::string JsonString(std::string_view bytes) {
   std::string out = "\"";
   for (std::size_t i = 0; i < bytes.size();) {
     auto u = static_cast<unsigned char>(bytes[i]);
-    std::size_t n = Utf8Length(bytes, i);
+    std::size_t n = DecodeUtf8(bytes.substr(i)).length;
     if (n == 0) {
       out += "\\udc";
       out += kHex[u >> 4];

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -19,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 
@@ -151,12 +153,6 @@ class MainWindowTest : public QObject {
     QCOMPARE(customers->currentIndex(), -1);
   }
 
-  void startFolderIsKept() {
-    QTemporaryDir dir;
-    CMainDlg w(test::ToPath(dir), "/srv/photos/客户 A");
-    QCOMPARE(w.startFolder(), std::filesystem::path("/srv/photos/客户 A"));
-  }
-
   void resizeSharesHeightHalfAndHalf() {
     QTemporaryDir dir;
     CMainDlg w(test::ToPath(dir), {});
@@ -246,11 +242,33 @@ class MainWindowTest : public QObject {
     QCOMPARE(QFileInfo(desktop->opened[0].toLocalFile()).fileName(), QStringLiteral("README.md"));
   }
 
-  void laterWorkIsDisabled() {
+  // The help menu's items are on and wired: each one, triggered as a click does,
+  // runs its command (a disabled or unconnected item does nothing).
+  void helpMenuItemsRunTheirCommands() {
     QTemporaryDir dir;
     CMainDlg w(test::ToPath(dir), {});
-    QVERIFY(Find<QAction>(w, "actionAbout")->isEnabled());
-    QVERIFY(Find<QAction>(w, "actionHomePage")->isEnabled());
+    auto desktop = std::make_shared<test::RecordingDesktop>();
+    w.SetDesktop(desktop);
+    Find<QAction>(w, "actionHomePage")->trigger();
+    QCOMPARE(desktop->opened.size(), std::size_t(1));
+
+    QString shown;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, &w, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box && waited.elapsed() < 10000) return;
+      closer.stop();
+      if (box) {
+        shown = box->windowTitle();
+        box->close();
+      }
+    });
+    closer.start(10);
+    Find<QAction>(w, "actionAbout")->trigger();
+    closer.stop();
+    QCOMPARE(shown, QStringLiteral("关于"));
   }
 
   void previewFitsThePictureAndKeepsItDecoded() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/table/result_columns.h"
+#include "core/text/utf8.h"
 
 namespace tabulon {
 
@@ -26,34 +27,6 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Decodes one UTF-8 sequence at text[i]; returns its length, or 0 when the bytes
-// there are not a valid (shortest-form, non-surrogate) sequence.
-std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  unsigned char b0 = byte(i);
-  std::size_t len;
-  char32_t min;
-  if (b0 < 0x80) {
-    cp = b0;
-    return 1;
-  } else if ((b0 & 0xE0) == 0xC0) {
-    len = 2, cp = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3, cp = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (text.size() - i < len) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return len;
-}
-
 bool IsWide(char32_t c) {
   return (c >= 0x1100 && c <= 0x115F) ||   // Hangul Jamo initials
          (c >= 0x2E80 && c <= 0x303E) ||   // CJK radicals, punctuation
@@ -68,24 +41,6 @@ bool IsWide(char32_t c) {
          (c >= 0xFFE0 && c <= 0xFFE6) ||
          (c >= 0x1F300 && c <= 0x1F64F) ||  // pictographs, emoticons
          (c >= 0x20000 && c <= 0x3FFFD);    // CJK extensions B and beyond
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 }  // namespace
@@ -125,8 +80,7 @@ std::optional<int> PlainDecimalPlaces(std::string_view text) {
 std::size_t DisplayWidth(std::string_view utf8) {
   std::size_t width = 0;
   for (std::size_t i = 0; i < utf8.size();) {
-    char32_t cp = 0;
-    std::size_t len = DecodeUtf8(utf8, i, cp);
+    const auto [len, cp] = DecodeUtf8(utf8.substr(i));
     if (len == 0) {
       ++width;
       ++i;
@@ -144,8 +98,7 @@ std::string WorkbookCellText(std::string_view utf8, std::size_t maxCodePoints, b
   std::size_t count = 0;
   std::size_t i = 0;
   for (; i < utf8.size() && count < maxCodePoints; ++count) {
-    char32_t cp = 0;
-    std::size_t len = DecodeUtf8(utf8, i, cp);
+    auto [len, cp] = DecodeUtf8(utf8.substr(i));
     if (len == 0) {
       len = 1;
       cp = 0xFFFD;

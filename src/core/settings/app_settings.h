@@ -28,7 +28,7 @@ inline constexpr const char* kSection = "Setting";
 inline constexpr IntKey kRunByMenu{"blRunByMenu", 0};
 inline constexpr IntKey kAlertColor{"blAlertColor", 0};
 // Widths of result columns 1 to 12, in column order.
-inline constexpr std::array<IntKey, 12> kColumnWidths{{
+inline constexpr std::array<IntKey, kStoredColumnCount> kColumnWidths{{
     {"blFloderName", 200}, {"blFileName", 200}, {"blMoney", 90}, {"blWidth", 90},
     {"blHeight", 90}, {"blNum", 90}, {"blPixWH", 90}, {"blPixPer", 90},
     {"blColorBit", 90}, {"blArea", 90}, {"blPrice", 90}, {"blFilePath", 90},

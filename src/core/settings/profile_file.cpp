@@ -5,6 +5,7 @@
 #include "core/text/gb18030.h"
 #include "core/text/number_text.h"
 #include "core/text/path_text.h"
+#include "core/text/utf8.h"
 
 namespace tabulon {
 namespace {
@@ -42,18 +43,6 @@ std::optional<std::string_view> KeyName(std::string_view line) {
   std::size_t eq = line.find('=');
   if (eq == std::string_view::npos) return std::nullopt;
   return Trim(line.substr(0, eq));
-}
-
-// Cuts a UTF-8 text after maxChars code points.
-std::string CutChars(std::string_view s, std::size_t maxChars) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-      if (chars == maxChars) return std::string(s.substr(0, i));
-      ++chars;
-    }
-  }
-  return std::string(s);
 }
 
 }  // namespace
@@ -177,7 +166,7 @@ void ProfileFile::Reload() {
 std::string ProfileFile::GetString(std::string_view section, std::string_view key,
                                    std::string_view defaultValue) const {
   auto v = doc_.Find(section, key);
-  return CutChars(v ? std::string_view(*v) : defaultValue, kMaxTextChars);
+  return FirstUtf8Chars(v ? std::string_view(*v) : defaultValue, kMaxTextChars);
 }
 
 int ProfileFile::GetInt(std::string_view section, std::string_view key, int defaultValue) const {

@@ -1,5 +1,7 @@
 #include "core/settings/table_settings.h"
 
+#include "core/text/utf8.h"
+
 namespace tabulon {
 
 void ApplyTableSettings(ResultTable& table, const MainSettings& settings) {
@@ -11,12 +13,7 @@ void ApplyTableSettings(ResultTable& table, const MainSettings& settings) {
 }
 
 std::string UnitPriceForNewRows(std::string_view price) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < price.size(); ++i) {
-    const bool lead = (static_cast<unsigned char>(price[i]) & 0xC0) != 0x80;
-    if (lead && ++chars > kUnitPriceMaxChars) return std::string(price.substr(0, i));
-  }
-  return std::string(price);
+  return FirstUtf8Chars(price, kUnitPriceMaxChars);
 }
 
 }  // namespace tabulon

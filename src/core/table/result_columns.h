@@ -48,8 +48,9 @@ inline constexpr int DefaultShownWidth(int column) {
   return column == kColFolderName || column == kColFileName ? 200 : 90;
 }
 
-// The stored widths of columns 1 to 12 (column 0 is always shown); 0 hides a column.
-using StoredColumnWidths = std::array<int, 12>;
+// Columns 1 to 12 have a stored width (column 0 is always shown); 0 hides a column.
+inline constexpr int kStoredColumnCount = kVisibleColumnCount - 1;
+using StoredColumnWidths = std::array<int, kStoredColumnCount>;
 
 // The pixel-size cell of a page of a vector file (PDF, EPS, CorelDRAW), which
 // has no pixels and no resolution.

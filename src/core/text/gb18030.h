@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text/utf8.h"
+
 namespace tabulon {
 
 // GB18030 bytes to UTF-8. Bytes that do not decode become U+FFFD, except a lone
@@ -19,10 +21,5 @@ std::string Utf8ToGb18030(std::string_view utf8);
 // archives made on Chinese systems are GBK): valid UTF-8 as it is, else decoded
 // as GB18030.
 std::string DisplayTextFromBytes(std::string_view bytes);
-
-bool IsValidUtf8(std::string_view bytes);
-
-// The bytes as UTF-8, each byte that is not part of valid UTF-8 replaced by U+FFFD.
-std::string ValidUtf8(std::string_view bytes);
 
 }  // namespace tabulon

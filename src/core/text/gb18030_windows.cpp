@@ -10,12 +10,12 @@
 #include <iterator>
 
 #include "core/text/gb18030.h"
+#include "core/text/utf8.h"
 #include "core/text/wide_text_windows.h"
 
 namespace tabulon {
 namespace {
 
-constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 constexpr std::string_view kEuroUtf8 = "\xE2\x82\xAC";
 
 // A system without code page 54936 (some Windows emulations) gets the two-byte
@@ -128,24 +128,6 @@ std::string EncodeFourBytes(char32_t c) {
   return FourBytesOf(run->index + (c - run->first));
 }
 
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 bool InRange(unsigned char c, unsigned char low, unsigned char high) {
   return c >= low && c <= high;
 }
@@ -175,7 +157,7 @@ bool Decode(std::string_view bytes, std::string& out) {
   if (!HaveGb18030CodePage() && bytes.size() == 4 && SequenceLength(bytes) == 4) {
     const char32_t c = DecodeFourBytes(bytes);
     if (c == 0) return false;
-    AppendUtf8(c, out);
+    AppendUtf8(out, c);
     return true;
   }
   if (bytes.size() > INT_MAX) return false;

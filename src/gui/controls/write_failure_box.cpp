@@ -5,13 +5,14 @@
 #include <memory>
 
 #include "gui/app/path_io.h"
+#include "gui/controls/prompt_box.h"
 
 namespace tabulon {
 
 namespace {
 
 QMessageBox* MakeBox(QWidget* parent, const std::filesystem::path& file, const Status& status) {
-  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("提示"),
+  auto* box = new QMessageBox(QMessageBox::Warning, PromptCaption(),
                               QStringLiteral("无法保存文件：%1\n%2")
                                   .arg(DisplayPath(file), DisplayText(status.message)),
                               QMessageBox::Ok, parent);

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 
 #include "gui/controls/file_dialog_columns.h"
+#include "gui/controls/prompt_box.h"
 
 namespace tabulon {
 
@@ -34,8 +35,7 @@ QString SystemCustomerPrompts::AskImportPath() {
 }
 
 void SystemCustomerPrompts::ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
-  QMessageBox box(icon, QStringLiteral("提示"), text, QMessageBox::Ok, parent);
-  box.exec();
+  ShowPrompt(parent, icon, text);
 }
 
 }  // namespace tabulon

@@ -3,12 +3,9 @@
 #include <QFileDialog>
 
 #include "gui/controls/file_dialog_columns.h"
+#include "gui/controls/prompt_box.h"
 
 namespace tabulon {
-
-namespace {
-const QString kCaption = QStringLiteral("提示");
-}  // namespace
 
 QString SystemExportPrompts::AskSavePath(QWidget* parent, ExportKind kind, const QString& folder) {
   const bool text = kind == ExportKind::Text;
@@ -27,13 +24,11 @@ QString SystemExportPrompts::AskSavePath(QWidget* parent, ExportKind kind, const
 }
 
 void SystemExportPrompts::ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
-  QMessageBox box(icon, kCaption, text, QMessageBox::Ok, parent);
-  box.exec();
+  ShowPrompt(parent, icon, text);
 }
 
 bool SystemExportPrompts::AskYesNo(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
-  QMessageBox box(icon, kCaption, text, QMessageBox::Yes | QMessageBox::No, parent);
-  return box.exec() == QMessageBox::Yes;
+  return AskPromptYesNo(parent, icon, text);
 }
 
 }  // namespace tabulon

@@ -34,6 +34,7 @@
 #include "gui/controls/choice_combo_box.h"
 #include "gui/controls/write_failure_box.h"
 #include "gui/controls/link_label.h"
+#include "gui/controls/prompt_box.h"
 #include "gui/controls/tool_button.h"
 #include "gui/export/export_commands.h"
 #include "gui/mainwnd/about_dlg.h"
@@ -105,7 +106,7 @@ CMainDlg::CMainDlg(std::filesystem::path settingsDir, std::filesystem::path star
   BuildMenus();
   m_list->ApplyStoredWidths(m_state->settings().columnWidths);
   // The state holds the widths as the list took them.
-  for (int c = 1; c <= 12; ++c) m_state->SetColumnWidth(c, m_list->ColumnWidth(c));
+  for (int c = 1; c <= kStoredColumnCount; ++c) m_state->SetColumnWidth(c, m_list->ColumnWidth(c));
   SyncMergeChecks();
   ConnectState();
   ConnectRowOperations();
@@ -165,10 +166,7 @@ void CMainDlg::ConnectState() {
   // Posted: the edit is committed from focus and scroll handlers, which a modal
   // box must not run inside.
   connect(&s->model(), &ResultTableModel::editRefused, this,
-          [this](const QString& message) {
-            QMessageBox box(QMessageBox::NoIcon, QStringLiteral("提示"), message, QMessageBox::Ok, this);
-            box.exec();
-          },
+          [this](const QString& message) { ShowPrompt(this, QMessageBox::NoIcon, message); },
           Qt::QueuedConnection);
   connect(s, &MainState::statusChanged, m_status, &QLabel::setText);
   connect(s, &MainState::busyChanged, this, [this](bool busy) { SetTableCommandsEnabled(!busy); });
@@ -407,10 +405,6 @@ void CMainDlg::SetPreviewVisible(bool on) {
 void CMainDlg::ShowPreviewOfRow(int row) {
   if (!m_previewBox->isChecked()) return;
   m_preview->SetPath(m_state->model().PicturePath(row));
-}
-
-void CMainDlg::SetRegistrarLauncher(std::shared_ptr<RegistrarLauncher> launcher) {
-  m_registrar = std::move(launcher);
 }
 
 void CMainDlg::OpenSettings() {

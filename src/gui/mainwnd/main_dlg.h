@@ -65,10 +65,7 @@ class CMainDlg : public QWidget {
   // Replaces the desktop that files and addresses are handed to (tests).
   void SetDesktop(std::shared_ptr<Desktop> desktop);
   Desktop& desktop() { return *m_desktop; }
-  // Replaces the starter of the folder-action registrar (tests).
-  void SetRegistrarLauncher(std::shared_ptr<RegistrarLauncher> launcher);
 
-  const std::filesystem::path& startFolder() const { return m_startFolder; }
   CResultList* resultList() const { return m_list; }
   QTabWidget* tabs() const { return m_tabs; }
   CScanPageDlg* scanPage() const { return m_scanPage; }

@@ -20,7 +20,6 @@ class MiddleArea : public QWidget {
   // As wide as the totals row needs (its controls never overlap or get cut),
   // and tall enough for the row, the pages' least size and a little of the list.
   QSize minimumSizeHint() const override;
-  bool previewVisible() const { return m_previewVisible; }
 
   static constexpr int kGap = 4;
   static constexpr int kMinPartHeight = 60;  // of the tabs and of the list, at the least

@@ -86,14 +86,9 @@ void CResultList::SetColumnWidth(int column, int width) {
   setColumnWidth(column, width);
 }
 
-StoredColumnWidths CResultList::StoredWidths() const {
-  StoredColumnWidths widths{};
-  for (int c = 1; c <= 12; ++c) widths[static_cast<std::size_t>(c - 1)] = ColumnWidth(c);
-  return widths;
-}
-
 void CResultList::ApplyStoredWidths(const StoredColumnWidths& widths) {
-  for (int c = 1; c <= 12; ++c) SetColumnWidth(c, widths[static_cast<std::size_t>(c - 1)]);
+  for (int c = 1; c <= kStoredColumnCount; ++c)
+    SetColumnWidth(c, widths[static_cast<std::size_t>(c - 1)]);
 }
 
 int CResultList::SelectedRow() const {

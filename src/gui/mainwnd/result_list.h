@@ -35,7 +35,6 @@ class CResultList : public QTableView {
   void SetColumnWidth(int column, int width);
 
   // Widths of columns 1 to 12, as they are stored.
-  StoredColumnWidths StoredWidths() const;
   void ApplyStoredWidths(const StoredColumnWidths& widths);
 
   // Opens the editor over an editable cell of an existing row; anything else does

@@ -82,7 +82,6 @@ class ResultTableModel : public QAbstractTableModel {
 
  private:
   void EmitAllChanged();
-  int ShownRows() const { return m_shownRows; }
 
   ResultTable m_table;
   // Rows the views know of; the table may hold more, not yet announced.

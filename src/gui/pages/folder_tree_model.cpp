@@ -177,11 +177,6 @@ bool FolderTreeModel::IsPending(const QModelIndex& index) const {
   return node && node->pending;
 }
 
-bool FolderTreeModel::IsLink(const QModelIndex& index) const {
-  const Node* node = NodeOf(index);
-  return node && node->isLink;
-}
-
 void FolderTreeModel::Expand(const QModelIndex& index) {
   Node* node = NodeOf(index);
   if (!node || node->pending || !node->expandable) return;

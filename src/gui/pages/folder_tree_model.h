@@ -39,7 +39,6 @@ class FolderTreeModel : public QAbstractItemModel {
   // The folder an item shows; empty for the "…" item.
   std::string PathOf(const QModelIndex& index) const;
   bool IsPending(const QModelIndex& index) const;
-  bool IsLink(const QModelIndex& index) const;
   // Listings started so far (each expansion that lists counts once).
   int listingsStarted() const { return m_listingsStarted; }
 

@@ -48,7 +48,6 @@ class PictureListModel : public QAbstractListModel {
 
   // In list view the items show no picture; the tiles stay.
   void SetShowTiles(bool on);
-  bool showTiles() const { return m_showTiles; }
 
   const std::string& folder() const { return m_folder; }
   QSize box() const { return m_box; }

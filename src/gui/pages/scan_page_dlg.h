@@ -44,7 +44,6 @@ class CScanPageDlg : public QWidget {
 
   void SetQuestion(std::shared_ptr<ScanQuestion> question);
   bool isScanning() const;
-  QString logText() const { return m_logText; }
   ScanRunner* runner() const { return m_runner; }
 
  public Q_SLOTS:

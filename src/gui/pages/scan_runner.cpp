@@ -44,7 +44,6 @@ void ScanRunner::Cancel() {
   if (m_job) m_job->Cancel();
 }
 
-ScanProgress ScanRunner::progress() const { return m_job ? m_job->progress() : ScanProgress{}; }
 
 void ScanRunner::HandOn() {
   std::vector<ScannedPicture> batch;

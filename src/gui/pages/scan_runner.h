@@ -27,7 +27,6 @@ class ScanRunner : public QObject {
   // Asks the running scan to stop; returns at once. finished still follows.
   void Cancel();
   bool isRunning() const { return m_job != nullptr; }
-  ScanProgress progress() const;
 
  Q_SIGNALS:
   // On the GUI thread, in walk order, while the scan runs.

@@ -23,8 +23,9 @@ namespace tabulon {
 
 namespace {
 
-const char* const kColumnBoxTexts[12] = {"文件夹名", "文件名",   "金额", "宽",   "高",   "数量",
-                                         "像素尺寸", "分辨率", "色深", "面积", "单价", "文件路径"};
+const char* const kColumnBoxTexts[kStoredColumnCount] = {
+    "文件夹名", "文件名", "金额", "宽", "高", "数量",
+    "像素尺寸", "分辨率", "色深", "面积", "单价", "文件路径"};
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 std::string Bytes(const QString& s) { return s.toStdString(); }
@@ -50,7 +51,7 @@ CSettingDlg::CSettingDlg(MainState& state, RegistrarLauncher& registrar, QWidget
   connect(m_alertColor, &QCheckBox::clicked, m_alertPix, &QWidget::setEnabled);
   connect(m_runByMenu, &QCheckBox::clicked, this,
           [this](bool on) { m_registrar.Start(RegistrarArgument(on)); });
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < kStoredColumnCount; ++i) {
     const int column = i + 1;
     connect(m_columns[static_cast<std::size_t>(i)], &QCheckBox::clicked, this, [this, column](bool on) {
       m_state.SetColumnWidth(column, on ? DefaultShownWidth(column) : 0);
@@ -88,7 +89,7 @@ void CSettingDlg::Build() {
 
   auto* group = new QGroupBox(QStringLiteral("扫描结果中显示以下列"), this);
   auto* grid = new QGridLayout(group);
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < kStoredColumnCount; ++i) {
     auto* box = new QCheckBox(QString::fromUtf8(kColumnBoxTexts[i]), group);
     box->setObjectName(QStringLiteral("columnCheck%1").arg(i + 1));
     m_columns[static_cast<std::size_t>(i)] = box;
@@ -159,7 +160,7 @@ void CSettingDlg::Load() {
   m_alertColor->setChecked(alert);
   m_alertPix->setEnabled(alert);
   // As check states a missing column key counts as shown.
-  for (std::size_t i = 0; i < 12; ++i)
+  for (std::size_t i = 0; i < kStoredColumnCount; ++i)
     m_columns[i]->setChecked(file.GetInt(keys::kSection, keys::kColumnWidths[i].name, 1) != 0);
   m_alertPix->setText(Text(ReadText(file, keys::kAlertPix)));
   m_printTitle->setText(Text(ReadText(file, keys::kPrintTitle)));
@@ -196,7 +197,7 @@ void CSettingDlg::Save() {
   entries.emplace_back(keys::kRunByMenu.name, s.runByMenu ? "1" : "0");
   entries.emplace_back(keys::kAlertColor.name, s.alertColor ? "1" : "0");
   const StoredColumnWidths& widths = s.columnWidths;
-  for (std::size_t i = 0; i < 12; ++i)
+  for (std::size_t i = 0; i < kStoredColumnCount; ++i)
     entries.emplace_back(keys::kColumnWidths[i].name, std::to_string(widths[i]));
   entries.emplace_back(keys::kAlertPix.name, alertPix);
   entries.emplace_back(keys::kPrintTitle.name, s.printTitle);

@@ -40,7 +40,7 @@ class CSettingDlg : public QDialog {
   QCheckBox* m_runByMenu = nullptr;
   QCheckBox* m_alertColor = nullptr;
   QLineEdit* m_alertPix = nullptr;
-  std::array<QCheckBox*, 12> m_columns{};
+  std::array<QCheckBox*, kStoredColumnCount> m_columns{};
   ChoiceComboBox* m_unit = nullptr;
   ChoiceComboBox* m_amountDecimals = nullptr;
   ChoiceComboBox* m_areaDecimals = nullptr;

@@ -167,7 +167,7 @@ void MainState::SetAmountDecimals(int decimals) {
 }
 
 void MainState::SetColumnWidth(int column, int width) {
-  if (column < 1 || column > 12) return;
+  if (column < 1 || column > kStoredColumnCount) return;
   width = std::max(width, 0);
   int& held = m_settings.columnWidths[static_cast<std::size_t>(column - 1)];
   if (held == width) return;

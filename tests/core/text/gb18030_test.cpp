@@ -40,8 +40,14 @@ TEST(Gb18030Test, UndecodableInputBecomesReplacementCharacter) {
   EXPECT_EQ(Gb18030ToUtf8("ab\x81"), "ab\xEF\xBF\xBD");
   EXPECT_EQ(Gb18030ToUtf8("\xFF" "a"), "\xEF\xBF\xBD" "a");
   EXPECT_EQ(Gb18030ToUtf8(Utf8ToGb18030("x\xC3(y")), "x\xEF\xBF\xBD(y");
-  std::string big(100000, '\x81');
-  EXPECT_FALSE(Gb18030ToUtf8(big).empty());
+  // A long run decodes whole, pair by pair: 0x81 0x81 is 亖 (U+4E96); an odd
+  // byte left at the end is the only replacement.
+  const std::string big(100000, '\x81');
+  std::string decoded;
+  for (int i = 0; i < 50000; ++i) decoded += "亖";
+  EXPECT_EQ(Gb18030ToUtf8(big), decoded);
+  EXPECT_EQ(Utf8ToGb18030(decoded), big);
+  EXPECT_EQ(Gb18030ToUtf8(big + '\x81'), decoded + "\xEF\xBF\xBD");
   // What an earlier text left unfinished does not reach the next one.
   EXPECT_EQ(Gb18030ToUtf8("\xC3"), "\xEF\xBF\xBD");
   EXPECT_EQ(Gb18030ToUtf8("\xC3\xE6"), "面");
