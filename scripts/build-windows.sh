@@ -411,7 +411,8 @@ if [ ! -e "$WINEPREFIX/system.reg" ]; then
   log "initialising the wine prefix"
   "$wine" wineboot -i >/dev/null 2>&1 || true
 fi
-/usr/lib/wine/wineserver -p 60 >/dev/null 2>&1 || true  # one server for all the runs below
+# No lingering server: wine's services start with the first program and would hold
+# its output pipe open, so ctest would wait for them.
 
 # Every test in a Western system locale (code page 1252, where Chinese names are
 # outside the ANSI code page), the tests of names and paths again in a Chinese one
