@@ -2,7 +2,6 @@
 // opening the customer dialog until its rows show (and the longest wait of the
 // event loop meanwhile), closing it without a change and after one, and one
 // choice from the customer selector.
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -18,7 +17,6 @@
 
 #include "core/text/atomic_file.h"
 #include "customers/customer_list_corpus.h"
-#include "gui/app/stat_app.h"
 #include "gui/customers/customer_dlg.h"
 #include "gui/customers/customer_list_view.h"
 #include "gui/customers/customer_prompts.h"
@@ -170,13 +168,3 @@ BENCHMARK(BM_ChooseCustomer)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime
 
 }  // namespace
 }  // namespace tabulon
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  tabulon::CStatApp::PrepareProcess();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -1,6 +1,5 @@
 // Building the export input of a 100,000-row table as the export menu commands
 // do before writing: from the state's table and stored column widths, offscreen.
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -32,12 +31,3 @@ BENCHMARK(BM_BuildExportTableFromState)->Unit(benchmark::kMillisecond)->Iteratio
 
 }  // namespace
 }  // namespace tabulon
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

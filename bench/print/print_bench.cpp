@@ -10,7 +10,6 @@
 
 #include "core/print/print_from_table.h"
 #include "core/table/result_columns.h"
-#include "gui/app/stat_app.h"
 #include "gui/print/print_command.h"
 #include "gui/print/preview_page_view.h"
 #include "gui/print/preview_window.h"
@@ -140,13 +139,3 @@ BENCHMARK(BM_PreviewNextPage)->Unit(benchmark::kMillisecond)->Iterations(50)->Us
 
 }  // namespace
 }  // namespace tabulon
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  tabulon::CStatApp::PrepareProcess();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

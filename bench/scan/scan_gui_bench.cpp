@@ -1,7 +1,6 @@
 // The scan page on the picture tree of bench_scan, next to tabulon-cli and to the
 // same scan in process without a window, in the same run; and how long the
 // window's event loop waited at most while the scan ran (a 5 ms timer asks).
-#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -15,7 +14,6 @@
 
 #include "core/scan/scan_job.h"
 #include "core/table/result_table.h"
-#include "gui/app/stat_app.h"
 #include "gui/mainwnd/main_dlg.h"
 #include "gui/mainwnd/result_table_model.h"
 #include "gui/pages/scan_page_dlg.h"
@@ -89,13 +87,3 @@ BENCHMARK(BM_GuiScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tabulon
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  tabulon::CStatApp::PrepareProcess();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -66,12 +66,3 @@ BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tabulon
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
