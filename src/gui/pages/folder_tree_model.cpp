@@ -68,7 +68,9 @@ FolderTreeModel::FolderTreeModel(std::vector<UserPlace> places, QObject* parent)
     : QAbstractItemModel(parent),
       m_target(std::make_shared<PostTarget>(this)),
       m_folderIcon(FolderIcon(false)),
-      m_linkIcon(FolderIcon(true)) {
+      m_linkIcon(FolderIcon(true)),
+      m_computerIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon)),
+      m_driveIcon(QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon)) {
   SetPlaces(places);
 }
 
@@ -159,9 +161,8 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
       return node->pending || node->computer ? QVariant() : QVariant(DisplayText(node->path));
     case Qt::DecorationRole:
       if (node->pending) return {};
-      if (node->computer) return QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
-      if (node->parent && node->parent->computer)
-        return QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon);
+      if (node->computer) return m_computerIcon;
+      if (node->parent && node->parent->computer) return m_driveIcon;
       return node->isLink ? m_linkIcon : m_folderIcon;
     default: return {};
   }

@@ -66,6 +66,8 @@ class FolderTreeModel : public QAbstractItemModel {
   std::shared_ptr<PostTarget> m_target;
   QIcon m_folderIcon;
   QIcon m_linkIcon;
+  QIcon m_computerIcon;
+  QIcon m_driveIcon;
   int m_listingsStarted = 0;
 };
 

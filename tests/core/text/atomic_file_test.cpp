@@ -275,22 +275,23 @@ TEST(AtomicFileTest, FifoWithoutReaderIsRefusedUnlessToldToWait) {
 
 // Staging files a killed writer left behind (named, not yet renamed) go when
 // the folder is next written: only ours, only stale ones, only this user's.
-#ifndef _WIN32
-// Links, devices, FIFOs, file modes and killed writers: POSIX matters.
 TEST(AtomicFileTest, StaleTemporariesOfOursGoWhenTheFolderIsNextWritten) {
   TempDir dir;
-  fs::permissions(dir.path(), fs::perms(0777));
   const auto aged = [](const fs::path& p, int seconds) {
-    const timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << p;
+    fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::seconds(seconds));
   };
+#ifdef _WIN32
+  constexpr bool kSixLetterNamesAreOurs = false;  // the Windows writer's names have 8
+#else
+  constexpr bool kSixLetterNamesAreOurs = true;   // mkostemp's
+#endif
   const struct {
     const char* name;
     int ageSeconds;
     bool removed;
   } cases[] = {
-      {".tbAbCdEf12", 120, true},    // a linkat name
-      {".tbXy1234", 120, true},      // a mkostemp name
+      {".tbAbCdEf12", 120, true},
+      {".tbXy1234", 120, kSixLetterNamesAreOurs},
       {".tbFresh123", 5, false},     // a writer may still be renaming it
       {".tbToolongname", 120, false},
       {".tbshort", 120, false},
@@ -303,19 +304,26 @@ TEST(AtomicFileTest, StaleTemporariesOfOursGoWhenTheFolderIsNextWritten) {
     aged(dir / c.name, c.ageSeconds);
   }
   fs::create_directory(dir / ".tbFolder12");
+#ifndef _WIN32
+  // Old folders and links here: the Windows C run-time sets no folder's time, and
+  // wine's drives make no reparse points.
   aged(dir / ".tbFolder12", 120);
   fs::create_symlink("Config.dat", dir / ".tbLinkLnk1");
-  aged(dir / ".tbLinkLnk1", 120);
+  const timespec old[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir / ".tbLinkLnk1").c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+#endif
   ASSERT_TRUE(WriteFileAtomically(dir / "CustomInfo.dat", "new"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(!fs::exists(fs::symlink_status(dir / c.name)), c.removed);
   }
   EXPECT_TRUE(fs::is_directory(dir / ".tbFolder12"));
+#ifndef _WIN32
   EXPECT_TRUE(fs::is_symlink(dir / ".tbLinkLnk1"));
 
   // Another user's staging file stays, whoever may delete it in this folder.
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  fs::permissions(dir.path(), fs::perms(0777));
   WriteBytes(dir / ".tbRootsOwn", "root's");
   aged(dir / ".tbRootsOwn", 120);
   WriteBytes(dir / ".tbNobodys1", "nobody's");
@@ -324,42 +332,8 @@ TEST(AtomicFileTest, StaleTemporariesOfOursGoWhenTheFolderIsNextWritten) {
   EXPECT_EQ(test::RunUnprivileged([&] { return WriteFileAtomically(dir / "Other.dat", "x") ? 0 : 1; }), 0);
   EXPECT_TRUE(fs::exists(dir / ".tbRootsOwn"));
   EXPECT_FALSE(fs::exists(dir / ".tbNobodys1"));
-}
 #endif
-
-#ifdef _WIN32
-// The Windows writer's staging names are ".tb" and 8 letters or digits.
-TEST(AtomicFileTest, StaleTemporariesOfOursGoWhenTheFolderIsNextWrittenOnWindows) {
-  TempDir dir;
-  const auto aged = [](const fs::path& p, int seconds) {
-    fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::seconds(seconds));
-  };
-  const struct {
-    const char* name;
-    int ageSeconds;
-    bool removed;
-  } cases[] = {
-      {".tbAbCdEf12", 120, true},
-      {".tbFresh123", 5, false},  // a writer may still be moving it
-      {".tbXy1234", 120, false},  // not a name of this writer
-      {".tbToolongname", 120, false},
-      {".tb-bad-123", 120, false},
-      {"notes.tbAbCdEf12", 120, false},
-      {"Config.dat", 120, false},
-  };
-  for (const auto& c : cases) {
-    WriteBytes(dir / c.name, std::string(1000, 'x'));
-    aged(dir / c.name, c.ageSeconds);
-  }
-  fs::create_directory(dir / ".tbFolder12");
-  ASSERT_TRUE(WriteFileAtomically(dir / "CustomInfo.dat", "new"));
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(!fs::exists(dir / c.name), c.removed);
-  }
-  EXPECT_TRUE(fs::is_directory(dir / ".tbFolder12"));
 }
-#endif
 
 // A character device like /dev/null (made here, in the test's own folder).
 #ifndef _WIN32
