@@ -73,8 +73,14 @@ inline ProcessResult RunProcess(const std::vector<std::string>& args) {
   start.hStdOutput = out;
   start.hStdError = err;
   PROCESS_INFORMATION process{};
-  if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
-                       &process)) {
+  // Wine now and then refuses a start while many programs start at once: try again.
+  bool started = false;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    if (attempt > 0) ::Sleep(200);
+    started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
+                               &process) != 0;
+  }
+  if (started) {
     ::WaitForSingleObject(process.hProcess, 60000);
     DWORD code = 0;
     if (::GetExitCodeProcess(process.hProcess, &code) && code != STILL_ACTIVE)
