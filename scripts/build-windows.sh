@@ -412,14 +412,19 @@ if [ ! -e "$WINEPREFIX/system.reg" ]; then
   "$wine" wineboot -i >/dev/null 2>&1 || true
 fi
 # No lingering server: wine's services start with the first program and would hold
-# its output pipe open, so ctest would wait for them.
+# its output pipe open, so ctest would wait for them. Each run starts only once the
+# last server has gone: a program that connects to a server shutting down fails with
+# "recvmsg: Connection reset by peer".
+wineserver=/usr/lib/wine/wineserver
 
 # Every test in a Western system locale (code page 1252, where Chinese names are
 # outside the ANSI code page), the tests of names and paths again in a Chinese one
 # (936).
 log "running the tests under wine, code page 1252"
+"$wineserver" -w
 (cd "$build" && LC_ALL=C.UTF-8 ctest --output-on-failure --timeout 600 --parallel "$jobs")
 log "running the tests of names and paths under wine, code page 936"
+"$wineserver" -w
 (cd "$build" && LC_ALL=zh_CN.UTF-8 ctest --output-on-failure --timeout 600 --parallel "$jobs" \
    -R '^(core_text_tests|core_settings_tests|core_export_tests|core_measure_tests|core_scan_tests|cli_.*|gui_scan_page_tests|gui_browse_page_tests)$')
 
@@ -429,6 +434,7 @@ for candidate in "$root/build-debug/bin/tabulon-cli" "$root/build/bin/tabulon-cl
   if [ -x "$candidate" ]; then linux_cli=$candidate; break; fi
 done
 if [ -n "$linux_cli" ]; then
+  "$wineserver" -w
   TABULON_WINE=$wine "$root/scripts/compare-windows-exports.sh" "$linux_cli" \
     "$build/bin/tabulon-cli.exe" zh_CN.UTF-8 C.UTF-8
 else
@@ -438,6 +444,7 @@ fi
 # ambrel end to end: the registry as "reg" shows it, before, after AddReg and after
 # DelReg; a second DelReg finds nothing.
 log "ambrel under wine"
+"$wineserver" -w
 ambrel=$build/bin/ambrel.exe
 key='HKCR\Directory\shell\tabulon'
 registry_text() {  # a key (default: ours) as a .reg export, UTF-8, or nothing when missing
