@@ -1,0 +1,30 @@
+#pragma once
+// Builds small CorelDRAW files for tests and fuzz seeds: the RIFF form of the
+// versions that keep their records in one RIFF tree, with the document's page
+// size, a master page and pages of their own sizes.
+
+#include <string>
+#include <vector>
+
+namespace tabulon::test {
+
+// A page size in inches, the unit the file's coordinates count in.
+struct CdrPageSize {
+  double widthIn = 0;
+  double heightIn = 0;
+};
+
+struct CdrLayout {
+  // The version letter after "CDR" in the RIFF form: '5' (16-bit coordinates),
+  // '6' to '9', 'A' (version 10) and on (32-bit coordinates).
+  char version = '9';
+  // Each page's own size; the document's default size is the first page's.
+  std::vector<CdrPageSize> pages;
+};
+
+// The version number libcdr derives from a version letter (500 for '5', 1300 for 'D').
+unsigned CdrVersionNumber(char version);
+
+std::string MakeCdr(const CdrLayout& layout);
+
+}  // namespace tabulon::test
