@@ -101,6 +101,7 @@ std::string MakeCdr(const CdrLayout& layout) {
   // The master page comes first; its flags mark it as no page of the drawing.
   body += List("page", Writer::Flags(0x00980000));
   for (const CdrPageSize& page : layout.pages) body += List("page", Writer::Flags(0) + writer.PageSize(page));
+  if (layout.padding > 0) body += Chunk("pads", std::string(layout.padding, '\0'));
   return Chunk("RIFF", std::string("CDR") + layout.version + body);
 }
 

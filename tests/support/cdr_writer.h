@@ -3,6 +3,7 @@
 // versions that keep their records in one RIFF tree, with the document's page
 // size, a master page and pages of their own sizes.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct CdrLayout {
   char version = '9';
   // Each page's own size; the document's default size is the first page's.
   std::vector<CdrPageSize> pages;
+  // Bytes of a chunk no reader knows at the end of the form, which readers skip.
+  std::size_t padding = 0;
 };
 
 // The version number libcdr derives from a version letter (500 for '5', 1300 for 'D').
