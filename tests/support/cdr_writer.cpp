@@ -1,5 +1,7 @@
 #include "support/cdr_writer.h"
 
+#include <zlib.h>
+
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -81,6 +83,31 @@ class Writer {
   bool wide_;
 };
 
+std::string Deflate(const std::string& data) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  std::string out(size, '\0');
+  if (compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+               static_cast<uLong>(data.size())) != Z_OK)
+    throw std::runtime_error("compress failed");
+  out.resize(size);
+  return out;
+}
+
+// A compressed list: the packed size, 12 bytes, "CPng" 1 4, the packed chunks
+// and the packed table of block lengths (empty: chunk lengths are taken as they
+// are written).
+std::string CompressedList(const std::string& chunks) {
+  const std::string packed = Deflate(chunks);
+  std::string data = "cmpr";
+  PutLe(data, static_cast<std::uint32_t>(packed.size()), 4);
+  data.append(12, '\0');
+  data += "CPng";
+  PutLe(data, 1, 2);
+  PutLe(data, 4, 2);
+  data += packed + Deflate("");
+  return Chunk("LIST", data);
+}
+
 }  // namespace
 
 unsigned CdrVersionNumber(char version) {
@@ -96,13 +123,19 @@ std::string MakeCdr(const CdrLayout& layout) {
   const CdrPageSize first = layout.pages.empty() ? CdrPageSize{8.5, 11} : layout.pages.front();
   std::string version16;
   PutLe(version16, version, 2);
-  std::string body = Chunk("vrsn", version16);
-  body += List("doc ", writer.PageSetup(first));
+  std::string body = List("doc ", writer.PageSetup(first));
   // The master page comes first; its flags mark it as no page of the drawing.
   body += List("page", Writer::Flags(0x00980000));
   for (const CdrPageSize& page : layout.pages) body += List("page", Writer::Flags(0) + writer.PageSize(page));
   if (layout.padding > 0) body += Chunk("pads", std::string(layout.padding, '\0'));
-  return Chunk("RIFF", std::string("CDR") + layout.version + body);
+  if (layout.compressed) body = CompressedList(body);
+  return Chunk("RIFF", std::string("CDR") + layout.version + Chunk("vrsn", version16) + body);
+}
+
+std::string MakeNestedCdr(int depth) {
+  std::string tree = Chunk("flgs", std::string(4, '\0'));
+  for (int i = 0; i < depth; ++i) tree = List("grp ", tree);
+  return Chunk("RIFF", "CDR9" + tree);
 }
 
 }  // namespace tabulon::test

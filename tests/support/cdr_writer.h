@@ -1,7 +1,7 @@
 #pragma once
 // Builds small CorelDRAW files for tests and fuzz seeds: the RIFF form of the
 // versions that keep their records in one RIFF tree, with the document's page
-// size, a master page and pages of their own sizes.
+// size, a master page and pages of their own sizes, plain or compressed.
 
 #include <cstddef>
 #include <string>
@@ -23,7 +23,13 @@ struct CdrLayout {
   std::vector<CdrPageSize> pages;
   // Bytes of a chunk no reader knows at the end of the form, which readers skip.
   std::size_t padding = 0;
+  // The drawing (all but the version) in one compressed list, as versions 8 and
+  // later keep it.
+  bool compressed = false;
 };
+
+// A RIFF form "CDR9" whose lists nest depth deep, one inside the other.
+std::string MakeNestedCdr(int depth);
 
 // The version number libcdr derives from a version letter (500 for '5', 1300 for 'D').
 unsigned CdrVersionNumber(char version);

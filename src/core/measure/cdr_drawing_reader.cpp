@@ -1,11 +1,14 @@
 #include "core/measure/cdr_drawing_reader.h"
 
+#include "core/measure/cdr_chunk_walk.h"
+
 #include <libcdr/libcdr.h>
 #include <librevenge-stream/librevenge-stream.h>
 #include <librevenge/librevenge.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace tabulon {
@@ -109,6 +112,26 @@ class PageSizePainter final : public librevenge::RVNGDrawingInterface {
   bool timedOut_ = false;
 };
 
+// The RIFF tree libcdr will walk: the file itself, or the tree inside the zip
+// package of newer versions.
+CdrTreeCheck CheckTree(librevenge::RVNGInputStream& input, const unsigned char* bytes, std::size_t size) {
+  if (!input.isStructured()) return CheckCdrTree(bytes, size);
+  for (const char* name : {"content/riffData.cdr", "content/root.dat"}) {
+    input.seek(0, librevenge::RVNG_SEEK_SET);
+    std::unique_ptr<librevenge::RVNGInputStream> tree(input.getSubStreamByName(name));
+    if (!tree) continue;
+    tree->seek(0, librevenge::RVNG_SEEK_END);
+    const long length = tree->tell();
+    tree->seek(0, librevenge::RVNG_SEEK_SET);
+    unsigned long read = 0;
+    const unsigned char* data = length > 0 ? tree->read(static_cast<unsigned long>(length), read) : nullptr;
+    input.seek(0, librevenge::RVNG_SEEK_SET);
+    return data ? CheckCdrTree(data, read) : CdrTreeCheck::Fits;
+  }
+  input.seek(0, librevenge::RVNG_SEEK_SET);
+  return CdrTreeCheck::Fits;
+}
+
 }  // namespace
 
 DocumentPages ReadCdrDrawing(const unsigned char* bytes, std::size_t size) {
@@ -118,6 +141,11 @@ DocumentPages ReadCdrDrawing(const unsigned char* bytes, std::size_t size) {
   librevenge::RVNGStringStream input(size ? bytes : reinterpret_cast<const unsigned char*>(""),
                                      static_cast<unsigned>(size));
   if (!libcdr::CDRDocument::isSupported(&input)) return UnreadableDocument("CorelDRAW version not supported");
+  switch (CheckTree(input, bytes, size)) {
+    case CdrTreeCheck::Fits: break;
+    case CdrTreeCheck::TooDeep: return UnreadableDocument("CorelDRAW file nested too deep");
+    case CdrTreeCheck::UnpacksTooLarge: return UnreadableDocument("CorelDRAW file unpacks too large");
+  }
 
   PageSizePainter painter(std::chrono::steady_clock::now() + kCdrTimeLimit);
   bool parsed = false;

@@ -3,6 +3,8 @@
 // files the reader refuses.
 #include "core/measure/cdr_page_reader.h"
 
+#include "core/measure/cdr_chunk_walk.h"
+
 #include <cstdio>
 #include <ostream>
 #include <sstream>
@@ -45,6 +47,8 @@ std::vector<CdrCase> Cases() {
       {"Landscape", {'6', {{11.6929, 8.2677}}}},
       {"SixteenBitCoordinates", {'5', {{8.5, 11}, {32.5, 4.25}}}},
       {"Version7", {'7', {{10, 10}, {20, 5}}}},
+      {"Compressed", {'9', {kA4, {20, 5}}, 0, true}},
+      {"CompressedWithPadding", {'D', {{5, 5}}, 3u << 20, true}},
   };
 }
 
@@ -131,6 +135,7 @@ std::vector<RefusedCase> RefusedCases() {
       {"UnknownVersion", WithVersionLetter(twoPages, '0'), DocumentStatus::Unreadable, "CorelDRAW version not supported"},
       {"OnlyTheMasterPage", test::MakeCdr({'9', {}}), DocumentStatus::Unreadable, "no pages"},
       {"PageOfNoSize", test::MakeCdr({'9', {kA4, {0, 10}}}), DocumentStatus::Unreadable, "CorelDRAW page without a size"},
+      {"NestedTooDeep", test::MakeNestedCdr(5000), DocumentStatus::Unreadable, "CorelDRAW file nested too deep"},
       {"OtherRiff", wave, DocumentStatus::NotThisKind, ""},
       {"OldestFormMark", "WL" + std::string(200, '\xff'), DocumentStatus::NotThisKind, ""},
       {"Empty", "", DocumentStatus::NotThisKind, ""},
@@ -172,6 +177,24 @@ TEST(CdrLimitsTest, PageLimit) {
   pages = Read(test::MakeCdr({'9', sizes}));
   EXPECT_EQ(pages.status, DocumentStatus::Unreadable);
   EXPECT_EQ(pages.detail, "too many pages");
+}
+
+// A small file whose compressed drawing unpacks past the limit is refused
+// before libcdr unpacks it.
+TEST(CdrLimitsTest, CompressedBombRefused) {
+  const std::string bomb = test::MakeCdr({'9', {kA4}, 2 * kCdrUnpackFloor, true});
+  ASSERT_LT(bomb.size() * kCdrUnpackRatio, kCdrUnpackFloor);
+  const DocumentPages pages = Read(bomb);
+  EXPECT_EQ(pages.status, DocumentStatus::Unreadable);
+  EXPECT_EQ(pages.detail, "CorelDRAW file unpacks too large");
+}
+
+
+TEST(CdrLimitsTest, NestingLimit) {
+  DocumentPages pages = Read(test::MakeNestedCdr(kCdrMaxNesting - 1));
+  EXPECT_NE(pages.detail, "CorelDRAW file nested too deep");
+  pages = Read(test::MakeNestedCdr(kCdrMaxNesting + 1));
+  EXPECT_EQ(pages.detail, "CorelDRAW file nested too deep");
 }
 
 TEST(CdrLimitsTest, GiantFileRefusedUnread) {
