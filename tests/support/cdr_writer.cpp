@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace tabulon::test {
 namespace {
@@ -130,6 +131,53 @@ std::string MakeCdr(const CdrLayout& layout) {
   if (layout.padding > 0) body += Chunk("pads", std::string(layout.padding, '\0'));
   if (layout.compressed) body = CompressedList(body);
   return Chunk("RIFF", std::string("CDR") + layout.version + Chunk("vrsn", version16) + body);
+}
+
+std::string MakeCdrPackage(const std::string& riff) {
+  struct Entry {
+    std::string name, data;
+    std::uint32_t offset = 0;
+  };
+  std::vector<Entry> entries = {{"content/riffData.cdr", riff}, {"META-INF/manifest.xml", "<manifest/>"}};
+  std::string zip, directory;
+  auto header = [](std::string& out, const Entry& e, bool central) {
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(e.data.data()), static_cast<uInt>(e.data.size())));
+    out += central ? std::string("PK\1\2", 4) : std::string("PK\3\4", 4);
+    if (central) PutLe(out, 20, 2);  // made by
+    PutLe(out, 20, 2);                // version needed
+    PutLe(out, 0, 2);                 // flags
+    PutLe(out, 0, 2);                 // stored
+    PutLe(out, 0, 4);                 // time, date
+    PutLe(out, crc, 4);
+    PutLe(out, static_cast<std::uint32_t>(e.data.size()), 4);
+    PutLe(out, static_cast<std::uint32_t>(e.data.size()), 4);
+    PutLe(out, static_cast<std::uint32_t>(e.name.size()), 2);
+    PutLe(out, 0, 2);  // extra
+    if (central) {
+      PutLe(out, 0, 2);  // comment
+      PutLe(out, 0, 4);  // disk, internal attributes
+      PutLe(out, 0, 4);  // external attributes
+      PutLe(out, e.offset, 4);
+    }
+    out += e.name;
+  };
+  for (Entry& e : entries) {
+    e.offset = static_cast<std::uint32_t>(zip.size());
+    header(zip, e, false);
+    zip += e.data;
+  }
+  for (const Entry& e : entries) header(directory, e, true);
+  const auto directoryOffset = static_cast<std::uint32_t>(zip.size());
+  zip += directory;
+  zip += std::string("PK\5\6", 4);
+  PutLe(zip, 0, 4);  // disk numbers
+  PutLe(zip, static_cast<std::uint32_t>(entries.size()), 2);
+  PutLe(zip, static_cast<std::uint32_t>(entries.size()), 2);
+  PutLe(zip, static_cast<std::uint32_t>(directory.size()), 4);
+  PutLe(zip, directoryOffset, 4);
+  PutLe(zip, 0, 2);  // comment
+  return zip;
 }
 
 std::string MakeNestedCdr(int depth) {

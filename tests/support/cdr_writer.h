@@ -28,6 +28,10 @@ struct CdrLayout {
   bool compressed = false;
 };
 
+// The zip package of newer versions: riff (a RIFF form) stored uncompressed as
+// "content/riffData.cdr", after a small "META-INF/" entry.
+std::string MakeCdrPackage(const std::string& riff);
+
 // A RIFF form "CDR9" whose lists nest depth deep, one inside the other.
 std::string MakeNestedCdr(int depth);
 

@@ -34,6 +34,12 @@ DocumentPages Read(const std::string& bytes) {
 struct CdrCase {
   const char* name;
   CdrLayout layout;
+  bool package = false;  // in the zip package of newer versions
+
+  std::string Bytes() const {
+    const std::string riff = test::MakeCdr(layout);
+    return package ? test::MakeCdrPackage(riff) : riff;
+  }
 };
 
 void PrintTo(const CdrCase& c, std::ostream* os) { *os << c.name; }
@@ -49,6 +55,8 @@ std::vector<CdrCase> Cases() {
       {"Version7", {'7', {{10, 10}, {20, 5}}}},
       {"Compressed", {'9', {kA4, {20, 5}}, 0, true}},
       {"CompressedWithPadding", {'D', {{5, 5}}, 3u << 20, true}},
+      {"Package", {'E', {kA4, {20, 5}}}, true},
+      {"PackageCompressed", {'F', {{11.6929, 8.2677}}, 0, true}, true},
   };
 }
 
@@ -56,7 +64,7 @@ class CdrPagesTest : public testing::TestWithParam<CdrCase> {};
 
 TEST_P(CdrPagesTest, PageSizes) {
   const CdrCase& c = GetParam();
-  const DocumentPages pages = Read(test::MakeCdr(c.layout));
+  const DocumentPages pages = Read(c.Bytes());
   ASSERT_EQ(pages.status, DocumentStatus::Measured) << pages.detail;
   ASSERT_EQ(pages.pages.size(), c.layout.pages.size());
   // 16-bit coordinates count thousandths of an inch, 32-bit ones 1/254000 inch.
@@ -87,7 +95,7 @@ std::vector<CdrPageSize> Cdr2rawPages(const std::string& path, int& status) {
 TEST_P(CdrPagesTest, AgreesWithCdr2raw) {
   const CdrCase& c = GetParam();
   test::TempDir dir;
-  const std::string cdr = test::MakeCdr(c.layout);
+  const std::string cdr = c.Bytes();
   test::WriteBytes(dir / "t.cdr", cdr);
   int status = -1;
   const std::vector<CdrPageSize> expected = Cdr2rawPages(PathText(dir / "t.cdr"), status);
@@ -135,7 +143,6 @@ std::vector<RefusedCase> RefusedCases() {
       {"UnknownVersion", WithVersionLetter(twoPages, '0'), DocumentStatus::Unreadable, "CorelDRAW version not supported"},
       {"OnlyTheMasterPage", test::MakeCdr({'9', {}}), DocumentStatus::Unreadable, "no pages"},
       {"PageOfNoSize", test::MakeCdr({'9', {kA4, {0, 10}}}), DocumentStatus::Unreadable, "CorelDRAW page without a size"},
-      {"NestedTooDeep", test::MakeNestedCdr(5000), DocumentStatus::Unreadable, "CorelDRAW file nested too deep"},
       {"OtherRiff", wave, DocumentStatus::NotThisKind, ""},
       {"OldestFormMark", "WL" + std::string(200, '\xff'), DocumentStatus::NotThisKind, ""},
       {"Empty", "", DocumentStatus::NotThisKind, ""},
@@ -179,22 +186,29 @@ TEST(CdrLimitsTest, PageLimit) {
   EXPECT_EQ(pages.detail, "too many pages");
 }
 
-// A small file whose compressed drawing unpacks past the limit is refused
-// before libcdr unpacks it.
+// Limits of our own, on files libcdr would read (given the memory and stack):
+// a small file whose compressed drawing unpacks past the limit, plain or in a
+// package, and lists nested past the limit are refused before libcdr walks them.
 TEST(CdrLimitsTest, CompressedBombRefused) {
-  const std::string bomb = test::MakeCdr({'9', {kA4}, 2 * kCdrUnpackFloor, true});
+  const std::string bomb = test::MakeCdr({'E', {kA4}, 2 * kCdrUnpackFloor, true});
   ASSERT_LT(bomb.size() * kCdrUnpackRatio, kCdrUnpackFloor);
-  const DocumentPages pages = Read(bomb);
-  EXPECT_EQ(pages.status, DocumentStatus::Unreadable);
-  EXPECT_EQ(pages.detail, "CorelDRAW file unpacks too large");
+  for (const std::string& bytes : {bomb, test::MakeCdrPackage(bomb)}) {
+    SCOPED_TRACE(bytes.substr(0, 2));
+    const DocumentPages pages = Read(bytes);
+    EXPECT_EQ(pages.status, DocumentStatus::Unreadable);
+    EXPECT_EQ(pages.detail, "CorelDRAW file unpacks too large");
+  }
 }
-
 
 TEST(CdrLimitsTest, NestingLimit) {
   DocumentPages pages = Read(test::MakeNestedCdr(kCdrMaxNesting - 1));
   EXPECT_NE(pages.detail, "CorelDRAW file nested too deep");
-  pages = Read(test::MakeNestedCdr(kCdrMaxNesting + 1));
-  EXPECT_EQ(pages.detail, "CorelDRAW file nested too deep");
+  for (int depth : {kCdrMaxNesting + 1, 5000}) {
+    SCOPED_TRACE(depth);
+    pages = Read(test::MakeNestedCdr(depth));
+    EXPECT_EQ(pages.status, DocumentStatus::Unreadable);
+    EXPECT_EQ(pages.detail, "CorelDRAW file nested too deep");
+  }
 }
 
 TEST(CdrLimitsTest, GiantFileRefusedUnread) {
@@ -227,6 +241,7 @@ TEST(CdrHeadTest, LooksLikeCdr) {
       {std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), false},
       {std::string("RIFF\x10\0\0\0CD", 10), false},
       {std::string("PK\3\4", 4) + std::string(26, '\0') + "content/riffData.cdr", true},
+      {test::MakeCdrPackage("RIFF"), true},
       {std::string("PK\3\4", 4) + std::string(26, '\0') + "word/document.xml", false},
       {"WLx", false},
   };
