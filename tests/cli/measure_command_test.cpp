@@ -8,8 +8,10 @@
 #include "core/measure/measure_picture.h"
 #include "core/text/number_text.h"
 #include "core/text/path_text.h"
-#ifdef TABULON_HAVE_PDF_HEIF
+#ifdef TABULON_HAVE_CDR
 #include "support/cdr_writer.h"
+#endif
+#ifdef TABULON_HAVE_PDF_HEIF
 #include "support/pdf_writer.h"
 #endif
 #include "support/picture_writer.h"
