@@ -17,6 +17,9 @@ target_compile_definitions(tabulon_common INTERFACE
 if(TABULON_PDF_HEIF)
   target_compile_definitions(tabulon_common INTERFACE TABULON_HAVE_PDF_HEIF)
 endif()
+if(TABULON_CDR)
+  target_compile_definitions(tabulon_common INTERFACE TABULON_HAVE_CDR)
+endif()
 if(WIN32)
   # Every generic Windows call is its UTF-16 form; paths never pass an ANSI one.
   target_compile_definitions(tabulon_common INTERFACE UNICODE _UNICODE)

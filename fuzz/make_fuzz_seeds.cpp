@@ -6,6 +6,9 @@
 #ifdef TABULON_HAVE_PDF_HEIF
 #include "support/pdf_writer.h"
 #endif
+#ifdef TABULON_HAVE_CDR
+#include "support/cdr_writer.h"
+#endif
 #include "support/picture_writer.h"
 #include "support/temp_dir.h"
 
@@ -53,6 +56,13 @@ int main(int argc, char** argv) {
   put("pdf_pages", "two_pages", pdf);
   put("pdf_pages", "inherited", MakePdf({{PdfPage{.mediaBox = std::nullopt}}, PdfBox{0, 0, 200, 100}, 270}));
   put("pdf_pages", "encrypted", EncryptPdf(pdf, "", "owner"));
+#endif
+#ifdef TABULON_HAVE_CDR
+  put("cdr_pages", "two_pages", MakeCdr({'9', {{8.27, 11.69}, {20, 10}}}));
+  put("cdr_pages", "sixteen_bit", MakeCdr({'5', {{8.5, 11}}}));
+  put("cdr_pages", "version_13", MakeCdr({'D', {{1, 2}, {3, 4}, {5, 6}}}));
+  put("cdr_pages", "compressed", MakeCdr({'9', {{8.27, 11.69}, {2, 1}}, 0, true}));
+  put("cdr_pages", "package", MakeCdrPackage(MakeCdr({'E', {{4, 3}}, 0, true})));
 #endif
   put("eps_header", "plain", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 596 842\n"
                              "%%HiResBoundingBox: 0 0 595.28 841.89\n%%EndComments\n");

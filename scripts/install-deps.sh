@@ -13,9 +13,12 @@ PACKAGES=(
   libjpeg62-turbo-dev libexif-dev libpng-dev libtiff-dev libwebp-dev libxlsxwriter-dev
   # vector pages and HEIF pictures: PDF page boxes (qpdf), PDF tiles (poppler), HEIC/AVIF
   libqpdf-dev libpoppler-qt6-dev libheif-dev
+  # CorelDRAW pages (libcdr reads them through librevenge; its tools check the tests)
+  libcdr-dev librevenge-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool imagemagick libimage-exiftool-perl poppler-utils libheif-examples
+  libcdr-tools
   python3 python3-pil python3-openpyxl python3-gi gir1.2-glib-2.0 desktop-file-utils
   # the browse benchmark compares with vipsthumbnail; the print-shop corpus takes
   # its CMYK profile from ghostscript

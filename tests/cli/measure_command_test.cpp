@@ -8,6 +8,9 @@
 #include "core/measure/measure_picture.h"
 #include "core/text/number_text.h"
 #include "core/text/path_text.h"
+#ifdef TABULON_HAVE_CDR
+#include "support/cdr_writer.h"
+#endif
 #ifdef TABULON_HAVE_PDF_HEIF
 #include "support/pdf_writer.h"
 #endif
@@ -188,6 +191,41 @@ TEST_F(MeasureCommandTest, VectorFilesOneLinePerPage) {
   EXPECT_NE(lines[1].find(R"("kind":"vector","page":2,"pages":2})"), std::string::npos) << lines[1];
   EXPECT_NE(lines[1].find(R"("widthCm":25.4,"heightCm":12.7,)"), std::string::npos) << lines[1];
   EXPECT_NE(lines[2].find(R"("kind":"raster","page":0,"pages":0})"), std::string::npos) << lines[2];
+}
+#endif
+
+#ifdef TABULON_HAVE_CDR
+// A CorelDRAW file gives one line per page from the reader module beside the
+// program; a damaged one fails with the reason, in measure and in scan alike.
+TEST_F(MeasureCommandTest, CorelDrawPagesAndDamagedFiles) {
+  const std::string cdr = PathText(dir_ / "sign.cdr");
+  test::WriteBytes(cdr, test::MakeCdr({'D', {{10, 5}, {2, 4}}}));
+  const std::string damaged = PathText(dir_ / "broken.cdr");
+  test::WriteBytes(damaged, test::MakeCdr({'9', {{10, 5}}}).substr(0, 60));
+
+  auto r = RunProcess({TABULON_CLI_PATH, "measure", cdr, damaged});
+  EXPECT_EQ(r.status, 1);
+  const std::vector<std::string> expected = {
+      TsvText(cdr) + "\tok\t0\t0\t0\t25.4\t12.7\t0.032258\tvector\t1",
+      TsvText(cdr) + "\tok\t0\t0\t0\t5.08\t10.16\t0.005161\tvector\t2",
+      TsvText(damaged) + "\tfail\tdamaged CorelDRAW file",
+  };
+  EXPECT_EQ(Lines(r.out), expected) << r.err;
+
+  r = RunProcess({TABULON_CLI_PATH, "measure", "--format", "json", cdr});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  EXPECT_NE(lines[1].find(R"("kind":"vector","page":2,"pages":2})"), std::string::npos) << lines[1];
+
+  test::TempDir folder;
+  test::WriteBytes(folder / "sign.cdr", test::MakeCdr({'D', {{10, 5}, {2, 4}}}));
+  test::WriteBytes(folder / "broken.cdr", test::MakeCdr({'9', {{10, 5}}}).substr(0, 60));
+  r = RunProcess({TABULON_CLI_PATH, "scan", "--format", "json", PathText(folder.path())});
+  EXPECT_NE(r.out.find("sign.cdr 第2页"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("cannot measure " + PathText(folder / "broken.cdr") + ": damaged CorelDRAW file"),
+            std::string::npos)
+      << r.err;
 }
 #endif
 

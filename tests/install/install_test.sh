@@ -87,6 +87,25 @@ rm "$prefix/bin/Config.dat"
   { cat "$tmp/pdf.err"; fail "installed tabulon-cli wrote no PDF"; }
 head -c 5 "$tmp/empty.pdf" | grep -q '%PDF-' || fail "installed tabulon-cli wrote no PDF"
 
+# The installed tabulon-cli finds its CorelDRAW reader module in lib/tabulon/: a
+# one-page drawing of 10 × 5 inches (coordinates in 1/254000 inch).
+if [ -e "$prefix/lib/tabulon/tabulon-cdr-reader.so" ]; then
+  python3 - "$tmp/sign.cdr" <<'EOF'
+import struct, sys
+def chunk(code, data): return code + struct.pack('<I', len(data)) + data + (b'\0' if len(data) % 2 else b'')
+def lst(kind, data): return chunk(b'LIST', kind + data)
+def u32(*values): return struct.pack('<%dI' % len(values), *values)
+w, h = 10 * 254000, 5 * 254000
+body = chunk(b'vrsn', struct.pack('<H', 900)) + lst(b'doc ', chunk(b'mcfg', u32(0, w, h) + bytes(16)))
+body += lst(b'page', chunk(b'flgs', u32(0x00980000)))  # the master page
+body += lst(b'page', chunk(b'flgs', u32(0)) + chunk(b'loda', u32(36, 1, 20, 24, 0, 28, 0x4aba, w, h)))
+open(sys.argv[1], 'wb').write(chunk(b'RIFF', b'CDR9' + body))
+EOF
+  "$prefix/bin/tabulon-cli" measure "$tmp/sign.cdr" >"$tmp/cdr.out" 2>&1 || true
+  grep -qP '\tok\t0\t0\t0\t25\.4\t12\.7\t.*\tvector\t1$' "$tmp/cdr.out" ||
+    { cat "$tmp/cdr.out"; fail "installed tabulon-cli did not measure a CorelDRAW page"; }
+fi
+
 # The installed window program picks the user's folder too (it creates it at start).
 if [ -x "$build/bin/tabulon" ]; then
   rm -rf "$tmp/config/tabulon"

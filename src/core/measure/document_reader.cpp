@@ -4,6 +4,9 @@
 #ifdef TABULON_HAVE_PDF_HEIF
 #include "core/measure/pdf_page_reader.h"
 #endif
+#ifdef TABULON_HAVE_CDR
+#include "core/measure/cdr_page_reader.h"
+#endif
 
 namespace tabulon {
 
@@ -11,6 +14,10 @@ DocumentPages ReadDocumentPages(FileSource& source) {
 #ifdef TABULON_HAVE_PDF_HEIF
   DocumentPages pages = ReadPdfPages(source);
   if (pages.status != DocumentStatus::NotThisKind) return pages;
+#endif
+#ifdef TABULON_HAVE_CDR
+  DocumentPages drawing = ReadCdrPages(source);
+  if (drawing.status != DocumentStatus::NotThisKind) return drawing;
 #endif
   return ReadEpsPage(source);
 }

@@ -7,8 +7,8 @@
 
 namespace tabulon {
 
-// The pages of a PDF/Illustrator (when built with TABULON_PDF_HEIF) or EPS
-// file; NotThisKind for anything else.
+// The pages of a PDF/Illustrator (when built with TABULON_PDF_HEIF), CorelDRAW
+// (when built with TABULON_CDR) or EPS file; NotThisKind for anything else.
 DocumentPages ReadDocumentPages(FileSource& source);
 
 }  // namespace tabulon
