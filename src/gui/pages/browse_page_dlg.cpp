@@ -87,11 +87,8 @@ std::vector<ScannedPicture> Measure(const std::string& folder, const std::vector
   const std::string label = LastComponent(folder);
   for (const std::string& name : names) {
     if (cancel && cancel->load(std::memory_order_relaxed)) break;
-    const MeasureResult result = MeasurePicture(PathFromText(JoinPath(folder, name)));
-    // A picture, or every page of a vector file.
-    const std::size_t pages = result.pageCount();
-    for (std::size_t page = 1; page <= pages; ++page)
-      measured.push_back(ScannedPicture{label, name, folder, result.Page(page), static_cast<int>(pages)});
+    ForEachScannedPicture(label, name, folder, MeasurePicture(PathFromText(JoinPath(folder, name))),
+                          [&measured](ScannedPicture&& picture) { measured.push_back(std::move(picture)); });
   }
   return measured;
 }
