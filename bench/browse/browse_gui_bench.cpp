@@ -47,8 +47,6 @@ int main(int argc, char** argv) {
   }
 
   BrowsePageInputs inputs;
-  inputs.unitPriceText = [] { return QStringLiteral("0"); };
-  inputs.addPictures = [](std::vector<PickedPicture>) {};
   inputs.places = std::vector<UserPlace>{UserPlace{PlaceKind::Pictures, folder, {}},
                                          UserPlace{PlaceKind::Root, "/", "/"}};
   inputs.thumbnailWorkers = workers;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/export/export_from_table.h"
-#include "gui/mainwnd/result_table_model.h"
+#include "gui/state/result_table_model.h"
 #include "gui/state/main_state.h"
 #include "table/bench_rows.h"
 
@@ -18,7 +18,7 @@ void BM_BuildExportTableFromState(benchmark::State& state) {
   QTemporaryDir settings;
   MainState main(std::filesystem::path(settings.path().toStdString()));
   bench::AppendBenchRows(main.model());
-  main.FinishBatch();
+  main.model().FinishBatch(MergeMode::None);
   main.SetCustomerName(QStringLiteral("照相馆"));
   for (auto _ : state) {
     ExportTable t = ExportTableFromResultTable(main.table(), main.settings().columnWidths,

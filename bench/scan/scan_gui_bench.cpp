@@ -15,7 +15,7 @@
 #include "core/scan/scan_job.h"
 #include "core/table/result_table.h"
 #include "gui/mainwnd/main_dlg.h"
-#include "gui/mainwnd/result_table_model.h"
+#include "gui/state/result_table_model.h"
 #include "gui/pages/scan_page_dlg.h"
 #include "gui/state/main_state.h"
 #include "scan/scan_corpus.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "gui/mainwnd/result_list.h"
-#include "gui/mainwnd/result_table_model.h"
+#include "gui/state/result_table_model.h"
 #include "table/bench_rows.h"
 
 namespace tabulon {

@@ -86,18 +86,27 @@ QStringList Names(const QAbstractItemModel& model, const QModelIndex& parent = {
   return names;
 }
 
-// The page with a sink that records every add and a unit price that counts its reads.
+// The page with batch functions that record what each add does: the batches
+// started, the pictures handed to each, the batches finished.
 struct Page {
-  std::vector<std::vector<PickedPicture>> batches;
-  int priceReads = 0;
+  struct Add {
+    BatchId batch = 0;
+    std::vector<ScannedPicture> pictures;
+  };
+  int started = 0;
+  std::vector<Add> adds;
+  std::vector<BatchId> finished;
   std::unique_ptr<CBrowsePageDlg> page;
   std::unique_ptr<QAbstractItemModelTester> listTester;
 
   // cache: the shared thumbnail cache folder; empty: none.
   explicit Page(std::vector<UserPlace> places = {}, unsigned workers = 0, fs::path cache = {}) {
     BrowsePageInputs inputs;
-    inputs.unitPriceText = [this] { return QStringLiteral("%1.00").arg(10 + priceReads++); };
-    inputs.addPictures = [this](std::vector<PickedPicture> p) { batches.push_back(std::move(p)); };
+    inputs.startBatch = [this] { return static_cast<BatchId>(++started); };
+    inputs.addPictures = [this](BatchId batch, std::vector<ScannedPicture> p) {
+      adds.push_back({batch, std::move(p)});
+    };
+    inputs.finishBatch = [this](BatchId batch) { finished.push_back(batch); };
     inputs.places = std::move(places);
     inputs.thumbnailWorkers = workers;
     inputs.thumbnailCache = std::move(cache);
@@ -246,8 +255,6 @@ class BrowsePageTest : public QObject {
     auto release = std::make_shared<std::promise<void>>();
     std::shared_future<void> released = release->get_future().share();
     BrowsePageInputs inputs;
-    inputs.unitPriceText = [] { return QStringLiteral("1.00"); };
-    inputs.addPictures = [](std::vector<PickedPicture>) {};
     auto finished = std::make_shared<std::atomic<bool>>(false);
     inputs.collectPlaces = [released, finished] {
       released.wait_for(std::chrono::seconds(10));
@@ -529,9 +536,9 @@ class BrowsePageTest : public QObject {
     QCOMPARE(p.Tile(0).pixelColor(50, 45), QColor(Qt::magenta));
     p.Select({0});
     p.page->AddSelectedPictures();
-    QCOMPARE(p.batches.size(), std::size_t{1});
-    QCOMPARE(p.batches[0].size(), std::size_t{1});
-    QCOMPARE(p.batches[0][0].picture.fileName, gbk);
+    QCOMPARE(p.adds.size(), std::size_t{1});
+    QCOMPARE(p.adds[0].pictures.size(), std::size_t{1});
+    QCOMPARE(p.adds[0].pictures[0].fileName, gbk);
   }
 
   void switchingFoldersShowsOnlyTheNewFolder() {
@@ -604,33 +611,33 @@ class BrowsePageTest : public QObject {
 
     // Nothing selected: nothing at all, not even the batch end.
     test::Find<QToolButton>(*p.page, "browseAddButton")->click();
-    QVERIFY(p.batches.empty());
-    QCOMPARE(p.priceReads, 0);
+    QVERIFY(p.adds.empty());
+    QCOMPARE(p.started, 0);
+    QVERIFY(p.finished.empty());
 
-    // Selected out of order, added in list order, the price read for each one.
+    // Selected out of order, added in list order, as one batch started at the click.
     p.Select({3, 0});
     test::Find<QToolButton>(*p.page, "browseAddButton")->click();
-    QCOMPARE(p.batches.size(), std::size_t{1});
-    const auto& first = p.batches[0];
+    QCOMPARE(p.started, 1);
+    QCOMPARE(p.adds.size(), std::size_t{1});
+    const std::vector<ScannedPicture>& first = p.adds[0].pictures;
     QCOMPARE(first.size(), std::size_t{2});
-    QCOMPARE(first[0].picture.fileName, std::string("p1.png"));
-    QCOMPARE(first[1].picture.fileName, std::string("p10.png"));
-    for (const PickedPicture& picked : first) {
-      QCOMPARE(picked.picture.folderLabel, std::string("order7"));
-      QCOMPARE(picked.picture.folderPath, folder);
+    QCOMPARE(first[0].fileName, std::string("p1.png"));
+    QCOMPARE(first[1].fileName, std::string("p10.png"));
+    for (const ScannedPicture& picked : first) {
+      QCOMPARE(picked.folderLabel, std::string("order7"));
+      QCOMPARE(picked.folderPath, folder);
     }
-    QCOMPARE(first[0].picture.info.pixelWidth, 40.0);
-    QCOMPARE(first[1].picture.info.pixelHeight, 10.0);
-    QCOMPARE(first[0].unitPriceText, std::string("10.00"));
-    QCOMPARE(first[1].unitPriceText, std::string("11.00"));
+    QCOMPARE(first[0].info.pixelWidth, 40.0);
+    QCOMPARE(first[1].info.pixelHeight, 10.0);
 
     // "全选": every measurable picture, the damaged one left out.
     test::Find<QToolButton>(*p.page, "browseSelectAllButton")->click();
     QCOMPARE(p.page->pictureList()->selectionModel()->selectedIndexes().size(), 4);
     p.page->AddSelectedPictures();
-    QCOMPARE(p.batches.size(), std::size_t{2});
-    QCOMPARE(p.batches[1].size(), std::size_t{3});
-    QCOMPARE(p.batches[1][1].picture.fileName, std::string("p3.png"));
+    QCOMPARE(p.adds.size(), std::size_t{2});
+    QCOMPARE(p.adds[1].pictures.size(), std::size_t{3});
+    QCOMPARE(p.adds[1].pictures[1].fileName, std::string("p3.png"));
 
     // A double-click selects the item and adds it alone.
     QListView* list = p.page->pictureList();
@@ -638,16 +645,21 @@ class BrowsePageTest : public QObject {
     const QPoint at = list->visualRect(p.model().index(2)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(p.batches.size(), std::size_t{3});
-    QCOMPARE(p.batches[2].size(), std::size_t{1});
-    QCOMPARE(p.batches[2][0].picture.fileName, std::string("p3.png"));
+    QCOMPARE(p.adds.size(), std::size_t{3});
+    QCOMPARE(p.adds[2].pictures.size(), std::size_t{1});
+    QCOMPARE(p.adds[2].pictures[0].fileName, std::string("p3.png"));
 
     // Only unmeasurable pictures selected: the batch still ends, with no rows.
     list->clearSelection();
     p.Select({1});
     p.page->AddSelectedPictures();
-    QCOMPARE(p.batches.size(), std::size_t{4});
-    QVERIFY(p.batches[3].empty());
+    QCOMPARE(p.adds.size(), std::size_t{4});
+    QVERIFY(p.adds[3].pictures.empty());
+
+    // Each add handed its pictures to the batch it started, then finished it.
+    QCOMPARE(p.started, 4);
+    for (std::size_t i = 0; i < p.adds.size(); ++i) QCOMPARE(p.adds[i].batch, BatchId(i + 1));
+    QCOMPARE(p.finished, (std::vector<BatchId>{1, 2, 3, 4}));
   }
 
   void largeSelectionMeasuredOffTheGuiThread() {
@@ -660,20 +672,23 @@ class BrowsePageTest : public QObject {
     QSignalSpy added(p.page.get(), &CBrowsePageDlg::picturesAdded);
     p.page->SelectAll();
     p.page->AddSelectedPictures();
-    // The rows come later, from the worker; a second add meanwhile is ignored.
-    QVERIFY(p.batches.empty());
+    // The batch starts at the command; the rows come later, from the worker; a
+    // second add meanwhile is ignored.
+    QCOMPARE(p.started, 1);
+    QVERIFY(p.adds.empty());
     QVERIFY(p.page->isMeasuring());
     p.page->AddSelectedPictures();
+    QCOMPARE(p.started, 1);
     QVERIFY(added.wait(kWaitMs));
     QVERIFY(!p.page->isMeasuring());
-    QCOMPARE(p.batches.size(), std::size_t{1});
-    QCOMPARE(static_cast<int>(p.batches[0].size()), n);
+    QCOMPARE(p.adds.size(), std::size_t{1});
+    QCOMPARE(p.adds[0].batch, BatchId{1});
+    QCOMPARE(p.finished, std::vector<BatchId>{1});
+    QCOMPARE(static_cast<int>(p.adds[0].pictures.size()), n);
     for (int i = 0; i < n; ++i) {
-      QCOMPARE(p.batches[0][static_cast<std::size_t>(i)].picture.fileName,
+      QCOMPARE(p.adds[0].pictures[static_cast<std::size_t>(i)].fileName,
                "f" + std::to_string(i) + ".png");
-      QCOMPARE(p.batches[0][static_cast<std::size_t>(i)].picture.info.pixelWidth, 10.0 + i);
-      QCOMPARE(p.batches[0][static_cast<std::size_t>(i)].unitPriceText,
-               QStringLiteral("%1.00").arg(10 + i).toStdString());
+      QCOMPARE(p.adds[0].pictures[static_cast<std::size_t>(i)].info.pixelWidth, 10.0 + i);
     }
   }
 

@@ -24,7 +24,7 @@
 #include "gui/mainwnd/cell_editor.h"
 #include "gui/mainwnd/main_dlg.h"
 #include "gui/mainwnd/result_list.h"
-#include "gui/mainwnd/result_table_model.h"
+#include "gui/state/result_table_model.h"
 #include "gui/state/main_state.h"
 #include "core/text/path_text.h"
 #include "support/gui_fixture.h"
@@ -80,8 +80,7 @@ struct StateFixture {
 
   // A 25.40 × 38.10 cm photo at 50.00.
   void AddPhoto(const char* name) {
-    state.AddPicture(test::Picture("照片", name, "/p", 25.4, 38.1, 3000, 4500, 300), "50.00");
-    state.FinishBatch();
+    test::AddBatch(state, {test::Picture("照片", name, "/p", 25.4, 38.1, 3000, 4500, 300)});
   }
 };
 
@@ -209,8 +208,7 @@ class ExportCommandsTest : public QObject {
   // after its usual text.
   void cutCellsAreReported() {
     StateFixture f;
-    f.state.AddPicture(test::Picture("照片", std::string(40000, 'x'), "/p", 25.4, 38.1, 3000, 4500, 300),
-                       "50.00");
+    test::AddBatch(f.state, {test::Picture("照片", std::string(40000, 'x'), "/p", 25.4, 38.1, 3000, 4500, 300)});
     f.AddPhoto("b.jpg");
     test::TempDir dir;
     f.prompts->savePath = QString::fromStdString((dir / "out.xlsx").string());
@@ -291,9 +289,7 @@ class ExportCommandsTest : public QObject {
     CMainDlg w(test::ToPath(dir), {});
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.state().AddPicture(test::Photo("a.jpg"), "50.00");
-    w.state().AddPicture(test::Photo("b.jpg"), "50.00");
-    w.state().FinishBatch();
+    test::AddBatch(w.state(), {test::Photo("a.jpg"), test::Photo("b.jpg")});
     for (int c : {1, 7, 8, 9, 11, 12}) w.resultList()->SetColumnWidth(c, 0);
     w.resultList()->BeginCellEdit(0, 6);
     QVERIFY(w.resultList()->isEditing());
@@ -324,16 +320,14 @@ class ExportCommandsTest : public QObject {
     prompts->savePath = QString::fromStdString((out / "t.txt").string());
     {
       CMainDlg w(test::ToPath(dir), {});
-      w.state().AddPicture(test::Photo("a.jpg"), "50.00");
-      w.state().FinishBatch();
+      test::AddBatch(w.state(), {test::Photo("a.jpg")});
       w.findChild<ExportCommands*>(QStringLiteral("exportCommands"))->SetPrompts(prompts);
       auto* action = w.findChild<QAction*>(QStringLiteral("actionExportText"));
       action->trigger();
       action->trigger();
     }
     CMainDlg again(test::ToPath(dir), {});
-    again.state().AddPicture(test::Photo("a.jpg"), "50.00");
-    again.state().FinishBatch();
+    test::AddBatch(again.state(), {test::Photo("a.jpg")});
     again.findChild<ExportCommands*>(QStringLiteral("exportCommands"))->SetPrompts(prompts);
     again.findChild<QAction*>(QStringLiteral("actionExportExcel"))->trigger();
     const QString folder = QString::fromStdString(out.path().string());

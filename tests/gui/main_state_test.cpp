@@ -12,7 +12,7 @@
 #include "core/table/result_columns.h"
 #include "core/text/atomic_file.h"
 #include "core/text/gb18030.h"
-#include "gui/mainwnd/result_table_model.h"
+#include "gui/state/result_table_model.h"
 #include "gui/state/main_state.h"
 #include "support/gui_fixture.h"
 #include "support/temp_dir.h"
@@ -48,8 +48,7 @@ class MainStateTest : public QObject {
     QVERIFY(!s.isBusy());
 
     // The merge option read from the file merges the next batch.
-    s.AddPictures({test::Photo("a.jpg"), test::Photo("b.jpg"), test::Photo("c.jpg", 10)}, "50.00");
-    s.FinishBatch();
+    test::AddBatch(s, {test::Photo("a.jpg"), test::Photo("b.jpg"), test::Photo("c.jpg", 10)});
     QCOMPARE(s.model().rowCount(), 2);
     QCOMPARE(s.table().totalQuantityText(), std::string("3"));
   }
@@ -105,8 +104,7 @@ class MainStateTest : public QObject {
     std::vector<std::size_t> rowsAtCommit;
     connect(&s, &MainState::commitEditsRequested, this, [&] { rowsAtCommit.push_back(s.table().rowCount()); });
 
-    s.AddPictures({test::Photo("a.jpg"), test::Photo("b.jpg")}, s.UnitPriceForRows());
-    s.FinishBatch();
+    test::AddBatch(s, {test::Photo("a.jpg"), test::Photo("b.jpg")});
     QCOMPARE(s.model().rowCount(), 2);
     QCOMPARE(s.table().totalAmountText(), std::string("9.68"));
 
@@ -135,8 +133,7 @@ class MainStateTest : public QObject {
   void unitAndDecimalsRefreshTheRows() {
     test::TempDir dir;
     MainState s(dir.path());
-    s.AddPicture(test::Photo("a.jpg"), "50.00");
-    s.FinishBatch();
+    test::AddBatch(s, {test::Photo("a.jpg")});
     QSignalSpy settings(&s, &MainState::settingsChanged);
     s.SetUnit(DisplayUnit::Inch);
     QCOMPARE(s.table().cell(0, kColWidth), std::string("10.00"));
@@ -183,8 +180,7 @@ class MainStateTest : public QObject {
     test::TempDir dir;
     test::WriteBytes(dir / "CustomInfo.dat", Utf8ToGb18030("张三\r\n30\r\n李四\r\n45\r\n"));
     MainState s(dir.path());
-    s.AddPicture(test::Photo("a.jpg"), "50.00");
-    s.FinishBatch();
+    test::AddBatch(s, {test::Photo("a.jpg")});
     QSignalSpy price(&s, &MainState::unitPriceChanged);
     QVERIFY(s.ChooseCustomer(QStringLiteral("李四")));
     QCOMPARE(s.unitPriceText(), QStringLiteral("45"));
@@ -227,6 +223,58 @@ class MainStateTest : public QObject {
     }
     QCOMPARE(s.ChooseCustomer(QStringLiteral("李四")), !price.isEmpty());
     QCOMPARE(s.unitPriceText(), price.isEmpty() ? QStringLiteral("30") : price);
+  }
+
+  // Batches driven by a script of steps, as pages drive them: "S+" / "P+" start
+  // a scan or a pick batch (the pick steps name the latest pick), "S:name" and
+  // "P:name" hand the batch a picture, "S." and "P." finish it, "$text" types
+  // a unit price. rows: the table afterwards, each "name@price".
+  void batchesKeepTheirStartPriceAndOrder_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("price typed during a scan")
+        << QStringLiteral("S+ S:s1 $70 S:s2 S.") << QStringLiteral("s1@50.00 s2@50.00");
+    QTest::newRow("pick during a scan follows the scan's rows")
+        << QStringLiteral("S+ S:s1 $60 P+ P:p1 P. $70 S:s2 S.") << QStringLiteral("s1@50.00 s2@50.00 p1@60");
+    QTest::newRow("pick started before the scan, handed over during it")
+        << QStringLiteral("P+ $60 S+ S:s1 P:p1 P. S:s2 S.") << QStringLiteral("s1@60 s2@60 p1@50.00");
+    QTest::newRow("pick still open when the scan ends")
+        << QStringLiteral("S+ P+ P:p1 S:s1 S. P:p2 P.") << QStringLiteral("s1@50.00 p1@50.00 p2@50.00");
+    QTest::newRow("picks during a scan keep their order")
+        << QStringLiteral("S+ $1 P+ P:p1 P. $2 P+ P:p2 P. S:s1 S.") << QStringLiteral("s1@50.00 p1@1 p2@2");
+    QTest::newRow("pick price typed while measuring")
+        << QStringLiteral("P+ $80 P:p1 P.") << QStringLiteral("p1@50.00");
+    QTest::newRow("finished batches take nothing")
+        << QStringLiteral("S+ S. S:late P+ P. P:late") << QString();
+  }
+  void batchesKeepTheirStartPriceAndOrder() {
+    QFETCH(QString, steps);
+    QFETCH(QString, rows);
+    test::TempDir dir;
+    MainState s(dir.path());
+    BatchId scan = 0;
+    BatchId pick = 0;
+    for (const QString& step : steps.split(QLatin1Char(' '))) {
+      const BatchId& batch = step.startsWith(QLatin1Char('S')) ? scan : pick;
+      if (step.startsWith(QLatin1Char('$'))) {
+        s.SetUnitPriceText(step.mid(1));
+      } else if (step == QStringLiteral("S+")) {
+        scan = s.StartBatch(BatchKind::Scan);
+      } else if (step == QStringLiteral("P+")) {
+        pick = s.StartBatch(BatchKind::Pick);
+      } else if (step.endsWith(QLatin1Char('.'))) {
+        s.FinishBatch(batch);
+      } else {
+        s.AddPictures(batch, {test::Photo(step.mid(2).toStdString())});
+      }
+    }
+    QStringList table;
+    for (std::size_t r = 0; r < s.table().rowCount(); ++r)
+      table << QStringLiteral("%1@%2").arg(QString::fromStdString(s.table().cell(r, kColFileName)),
+                                           QString::fromStdString(s.table().cell(r, kColUnitPrice)));
+    QCOMPARE(table.join(QLatin1Char(' ')), rows);
+    // Every batch ended: the totals count every row.
+    QCOMPARE(s.table().totalQuantityText(), std::to_string(s.table().rowCount()));
   }
 
   // New rows keep 49 characters of the unit price, counted as characters

@@ -32,7 +32,7 @@
 #include "gui/state/main_state.h"
 #include "gui/mainwnd/preview_pane.h"
 #include "gui/mainwnd/result_list.h"
-#include "gui/mainwnd/result_table_model.h"
+#include "gui/state/result_table_model.h"
 #include "gui/pages/scan_page_dlg.h"
 #include "support/gui_fixture.h"
 #include "support/picture_bombs.h"
@@ -353,9 +353,8 @@ class MainWindowTest : public QObject {
     QVERIFY(SavePicture(dir / "1.png", 60, 40, Qt::red));
     QVERIFY(SavePicture(dir / "2.png", 60, 40, Qt::blue));
     CMainDlg w(dir.path(), {});
-    for (const char* name : {"1.png", "2.png"})
-      w.state().AddPicture(test::Picture("p", name, dir.path().string(), 1, 1, 60, 40, 72), "50");
-    w.state().FinishBatch();
+    test::AddBatch(w.state(), {test::Picture("p", "1.png", dir.path().string(), 1, 1, 60, 40, 72),
+                               test::Picture("p", "2.png", dir.path().string(), 1, 1, 60, 40, 72)});
     w.resize(1000, 600);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -586,8 +585,7 @@ class MainWindowTest : public QObject {
     QTemporaryDir dir;
     CMainDlg w(test::ToPath(dir), {});
     const std::string longName(120, 'x');
-    w.state().AddPicture(test::Photo(longName + ".jpg"), "50.00");
-    w.state().FinishBatch();
+    test::AddBatch(w.state(), {test::Photo(longName + ".jpg")});
     w.resize(1000, 600);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -29,7 +29,7 @@
 #include "gui/mainwnd/cell_editor.h"
 #include "gui/mainwnd/main_dlg.h"
 #include "gui/mainwnd/result_list.h"
-#include "gui/mainwnd/result_table_model.h"
+#include "gui/state/result_table_model.h"
 #include "gui/pages/browse_page_dlg.h"
 #include "gui/pages/calc_page_dlg.h"
 #include "gui/pages/picture_list_model.h"
@@ -228,6 +228,7 @@ class MainWindowWiringTest : public QObject {
     QVERIFY(w.browse().isMeasuring());
 
     // A scan starts before the measured pictures are handed over.
+    const BatchId scan = w.state().StartBatch(BatchKind::Scan);
     w.state().SetBusy(true);
     auto* print = w.Find<QToolButton>("printButton");
     auto* exportButton = w.Find<QToolButton>("exportButton");
@@ -235,7 +236,7 @@ class MainWindowWiringTest : public QObject {
     QVERIFY(!print->isEnabled());
     QVERIFY(!exportButton->isEnabled());
     QVERIFY(!w.browse().isAddEnabled());
-    w.state().AddPicture(test::Photo("scan-1.jpg"), "50.00");
+    w.state().AddPictures(scan, {test::Photo("scan-1.jpg")});
     QVERIFY(added.count() > 0 || added.wait(kWaitMs));
     QCOMPARE(added.at(0).at(0).toInt(), picked);
     QVERIFY(!browseAdd->isEnabled());  // measuring is over, the scan is not
@@ -251,9 +252,9 @@ class MainWindowWiringTest : public QObject {
     QVERIFY(!w.main->printFrame());
     QVERIFY(w.main->isVisible());
 
-    w.state().AddPicture(test::Photo("scan-2.jpg"), "50.00");
+    w.state().AddPictures(scan, {test::Photo("scan-2.jpg")});
     w.state().SetBusy(false);
-    w.state().FinishBatch();  // the scan ends its batch after it stops being busy
+    w.state().FinishBatch(scan);  // the scan ends its batch after it stops being busy
     QTRY_COMPARE_WITH_TIMEOUT(w.state().table().rowCount(), std::size_t(picked + 2), kWaitMs);
     QCOMPARE(Cell(w.state(), 0, kColFileName), QStringLiteral("scan-1.jpg"));
     QCOMPARE(Cell(w.state(), 1, kColFileName), QStringLiteral("scan-2.jpg"));
@@ -266,6 +267,53 @@ class MainWindowWiringTest : public QObject {
     QVERIFY(w.browse().isAddEnabled());
   }
 
+  // A pick's rows get the unit price of its click, whatever the box shows when
+  // its measuring ends, with or without a scan running then.
+  void pickKeepsThePriceOfItsClick_data() {
+    QTest::addColumn<bool>("scanMeanwhile");
+    QTest::newRow("no scan") << false;
+    QTest::newRow("a scan started while measuring") << true;
+  }
+  void pickKeepsThePriceOfItsClick() {
+    QFETCH(bool, scanMeanwhile);
+    test::TempDir dir;
+    const int picked = CBrowsePageDlg::kMeasureOnGuiThreadMax + 2;  // measured on a worker
+    const fs::path folder = MakeFolder(dir, picked);
+    Window w;
+    QVERIFY(w.List(folder));
+    w.SelectAll();
+    auto* price = w.Find<QLineEdit>("unitPriceEdit");
+    price->setText(QStringLiteral("30"));
+    QSignalSpy added(&w.browse(), &CBrowsePageDlg::picturesAdded);
+    w.browse().AddSelectedPictures();
+    QVERIFY(w.browse().isMeasuring());
+    // Typed before the worker's result can come back: it is handed over on this thread.
+    price->setText(QStringLiteral("70"));
+    BatchId scan = 0;
+    if (scanMeanwhile) {
+      scan = w.state().StartBatch(BatchKind::Scan);
+      w.state().SetBusy(true);
+    }
+    QVERIFY(added.count() > 0 || added.wait(kWaitMs));
+    std::size_t row = 0;
+    if (scanMeanwhile) {
+      QCOMPARE(w.state().table().rowCount(), std::size_t{0});
+      w.state().AddPictures(scan, {test::Photo("scan-1.jpg")});
+      w.state().SetBusy(false);
+      w.state().FinishBatch(scan);
+      QCOMPARE(Cell(w.state(), row, kColFileName), QStringLiteral("scan-1.jpg"));
+      QCOMPARE(Cell(w.state(), row, kColUnitPrice), QStringLiteral("70"));
+      ++row;
+    }
+    QCOMPARE(w.state().table().rowCount(), row + std::size_t(picked));
+    for (; row < w.state().table().rowCount(); ++row) {
+      QVERIFY(Cell(w.state(), row, kColFileName).startsWith(QLatin1Char('p')));
+      QCOMPARE(Cell(w.state(), row, kColUnitPrice), QStringLiteral("30"));
+    }
+    QCOMPARE(QString::fromStdString(w.state().table().totalQuantityText()),
+             QString::number(w.state().table().rowCount()));
+  }
+
   // "添加新客户..." opens the dialog, whose questions the window's prompts
   // answer; afterwards the selector holds the file's names with nothing chosen,
   // and choosing the new customer puts its price on every row.
@@ -274,9 +322,8 @@ class MainWindowWiringTest : public QObject {
     auto prompts = std::make_shared<ScriptedCustomerPrompts>();
     w.main->SetCustomerPrompts(prompts);
     // 0.1 and 0.2 m².
-    w.state().AddPicture(test::Picture("photos", "1.jpg", "/photos", 20, 50, 2362, 5906, 300), "50.00");
-    w.state().AddPicture(test::Picture("photos", "2.jpg", "/photos", 40, 50, 4724, 5906, 300), "50.00");
-    w.state().FinishBatch();
+    test::AddBatch(w.state(), {test::Picture("photos", "1.jpg", "/photos", 20, 50, 2362, 5906, 300),
+                               test::Picture("photos", "2.jpg", "/photos", 40, 50, 4724, 5906, 300)});
     w.main->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.main.get()));
 
@@ -320,9 +367,7 @@ class MainWindowWiringTest : public QObject {
   // and the print settings; the window is hidden until the preview closes.
   void printBuildsTheJobFromTheWindow() {
     Window w("[Setting]\r\nPrintTile=冲印对账单\r\nPrintName=某某图文\r\nPrintLineHeight=70\r\nblFloderName=0\r\n");
-    w.state().AddPicture(test::Photo("1.jpg"), "50.00");
-    w.state().AddPicture(test::Photo("2.jpg"), "50.00");
-    w.state().FinishBatch();
+    test::AddBatch(w.state(), {test::Photo("1.jpg"), test::Photo("2.jpg")});
     w.Find<QComboBox>("customerSelector")->setEditText(QStringLiteral("王记影楼"));
     w.main->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.main.get()));

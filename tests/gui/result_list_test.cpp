@@ -17,7 +17,7 @@
 #include "gui/mainwnd/cell_editor.h"
 #include "gui/mainwnd/main_dlg.h"
 #include "gui/mainwnd/result_list.h"
-#include "gui/mainwnd/result_table_model.h"
+#include "gui/state/result_table_model.h"
 #include "gui/pages/scan_page_dlg.h"
 #include "gui/pages/scan_runner.h"
 #include "gui/state/main_state.h"
@@ -53,9 +53,9 @@ class ResultListTest : public QObject {
     CellEditor* editor = list->cellEditor();
 
     explicit Window(int rows) {
-      for (int i = 0; i < rows; ++i)
-        w.state().AddPicture(test::Photo(std::to_string(i) + ".jpg"), "50.00");
-      w.state().FinishBatch();
+      std::vector<ScannedPicture> pictures;
+      for (int i = 0; i < rows; ++i) pictures.push_back(test::Photo(std::to_string(i) + ".jpg"));
+      test::AddBatch(w.state(), std::move(pictures));
       // Wide enough to show every column, so that each cell can be clicked.
       w.resize(1500, 700);
       w.show();
@@ -357,8 +357,7 @@ class ResultListTest : public QObject {
   void windowDestroyedWithAnOpenEdit() {
     QTemporaryDir dir;
     auto* w = new CMainDlg(test::ToPath(dir), {});
-    w->state().AddPicture(test::Photo("a.jpg"), "50.00");
-    w->state().FinishBatch();
+    test::AddBatch(w->state(), {test::Photo("a.jpg")});
     w->resize(1500, 700);
     w->show();
     w->activateWindow();
@@ -381,8 +380,7 @@ class ResultListTest : public QObject {
     CResultList list;
     list.setModel(&state.model());
     connect(&state, &MainState::commitEditsRequested, &list, &CResultList::CommitCellEdit);
-    state.AddPicture(test::Photo("a.jpg"), "50.00");
-    state.FinishBatch();
+    test::AddBatch(state, {test::Photo("a.jpg")});
     list.resize(1500, 300);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));

@@ -21,7 +21,7 @@
 #include "gui/mainwnd/main_dlg.h"
 #include "gui/state/main_state.h"
 #include "gui/mainwnd/result_list.h"
-#include "gui/mainwnd/result_table_model.h"
+#include "gui/state/result_table_model.h"
 #include "core/text/path_text.h"
 #include "support/gui_fixture.h"
 #include "support/temp_dir.h"
@@ -40,9 +40,11 @@ class RowOperationsTest : public QObject {
       texts << Find<CLinkLabel>(w, name)->text();
     return texts.join(QLatin1Char(' '));
   }
-  static void AddPhoto(CMainDlg& w, const std::string& name, const std::string& folder = "/photos",
-                       double widthCm = 25.4) {
-    w.state().AddPicture(test::Photo(name, widthCm, folder), "50.00");
+  // The photos, in /photos, as one batch.
+  static void AddPhotos(CMainDlg& w, std::initializer_list<const char*> names) {
+    std::vector<ScannedPicture> photos;
+    for (const char* name : names) photos.push_back(test::Photo(name));
+    test::AddBatch(w.state(), std::move(photos));
   }
   static std::string Cell(CMainDlg& w, int row, int column) {
     return w.state().model().table().cell(static_cast<std::size_t>(row), column);
@@ -57,8 +59,7 @@ class RowOperationsTest : public QObject {
     QTemporaryDir dir;
     CMainDlg w(test::ToPath(dir), {});
     w.show();
-    AddPhoto(w, "1.jpg");
-    w.state().FinishBatch();
+    AddPhotos(w, {"1.jpg"});
     ResultTableModel& model = w.state().model();
     QVERIFY(model.setData(model.index(0, kColQuantity), QStringLiteral("2147483647")));
     QCOMPARE(Cell(w, 0, kColQuantity), std::string("2147483647"));
@@ -80,8 +81,7 @@ class RowOperationsTest : public QObject {
     CMainDlg w(test::ToPath(dir), {});
     w.resize(1000, 500);
     w.show();
-    for (const char* name : {"1.jpg", "2.jpg", "3.jpg"}) AddPhoto(w, name);
-    w.state().FinishBatch();
+    AddPhotos(w, {"1.jpg", "2.jpg", "3.jpg"});
     QCOMPARE(Totals(w), QStringLiteral("3 0.2904 14.52"));
 
     // Without a selection nothing is deleted.
@@ -116,9 +116,7 @@ class RowOperationsTest : public QObject {
   void applyUnitPrice() {
     QTemporaryDir dir;
     CMainDlg w(test::ToPath(dir), {});
-    AddPhoto(w, "1.jpg");
-    AddPhoto(w, "2.jpg");
-    w.state().FinishBatch();
+    AddPhotos(w, {"1.jpg", "2.jpg"});
     Find<QLineEdit>(w, "unitPriceEdit")->setText(QStringLiteral("100"));
     // Nothing selected: the selected-row command does nothing.
     Find<QAction>(w, "actionApplyRow")->trigger();
@@ -156,17 +154,14 @@ class RowOperationsTest : public QObject {
     CMainDlg w(test::ToPath(dir), {});
     QVERIFY(Find<QAction>(w, "actionMergeSameFolder")->isChecked());
     QVERIFY(!Find<QAction>(w, "actionMergeSameSize")->isChecked());
-    AddPhoto(w, "1.jpg", "/a");
-    AddPhoto(w, "2.jpg", "/b");
-    AddPhoto(w, "3.jpg", "/a");
-    w.state().FinishBatch();
+    test::AddBatch(w.state(), {test::Photo("1.jpg", 25.4, "/a"), test::Photo("2.jpg", 25.4, "/b"),
+                               test::Photo("3.jpg", 25.4, "/a")});
     QCOMPARE(w.state().model().rowCount(), 2);
     QCOMPARE(Cell(w, 0, kColQuantity), std::string("2"));
 
     // Switching the option off leaves both off: the next batch only totals.
     Find<QAction>(w, "actionMergeSameFolder")->trigger();
-    AddPhoto(w, "4.jpg", "/a");
-    w.state().FinishBatch();
+    test::AddBatch(w.state(), {test::Photo("4.jpg", 25.4, "/a")});
     QCOMPARE(w.state().model().rowCount(), 3);
     QCOMPARE(Totals(w), QStringLiteral("4 0.3872 19.36"));
     QCOMPARE(ProfileFile(w.state().configPath()).GetInt(keys::kSection, "imenucheck2", 9), 0);
@@ -194,8 +189,7 @@ class RowOperationsTest : public QObject {
     test::WriteBytes(customers, Utf8ToGb18030("张三\r\n30\r\n李四\r\n45\r\n"));
     CMainDlg w(test::ToPath(dir), {});
     QTRY_VERIFY(!w.CustomerListPending());
-    AddPhoto(w, "1.jpg");
-    w.state().FinishBatch();
+    AddPhotos(w, {"1.jpg"});
     // The file is read again at the choice: the price stored now counts.
     test::WriteBytes(customers, Utf8ToGb18030("张三\r\n30\r\n李四\r\n100\r\n李四\r\n7\r\n"));
     auto* selector = Find<QComboBox>(w, "customerSelector");
@@ -236,8 +230,7 @@ class RowOperationsTest : public QObject {
     QTemporaryDir dir;
     test::WriteBytes(test::ToPath(dir) / "CustomInfo.dat", Utf8ToGb18030(text.toStdString()));
     CMainDlg w(test::ToPath(dir), {});
-    AddPhoto(w, "1.jpg");
-    w.state().FinishBatch();
+    AddPhotos(w, {"1.jpg"});
     auto* selector = Find<QComboBox>(w, "customerSelector");
     QTRY_VERIFY_WITH_TIMEOUT(!w.CustomerListPending(), 60000);
     QCOMPARE(selector->count(), kCustomers + 1);
@@ -261,8 +254,7 @@ class RowOperationsTest : public QObject {
     test::WriteBytes(test::ToPath(dir) / "CustomInfo.dat", Utf8ToGb18030("张三\r\n30\r\n"));
     CMainDlg w(test::ToPath(dir), {});
     QTRY_VERIFY(!w.CustomerListPending());
-    AddPhoto(w, "1.jpg");
-    w.state().FinishBatch();
+    AddPhotos(w, {"1.jpg"});
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -288,8 +280,7 @@ class RowOperationsTest : public QObject {
     w.resize(1000, 500);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    for (const char* name : {"1.jpg", "2.jpg", "3.jpg"}) AddPhoto(w, name);
-    w.state().FinishBatch();
+    AddPhotos(w, {"1.jpg", "2.jpg", "3.jpg"});
     CResultList* list = w.resultList();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 2)).center());
     QCOMPARE(list->SelectedRow(), 0);
@@ -306,8 +297,7 @@ class RowOperationsTest : public QObject {
   void fullWidthNumbersCount() {
     QTemporaryDir dir;
     CMainDlg w(test::ToPath(dir), {});
-    AddPhoto(w, "1.jpg");
-    w.state().FinishBatch();
+    AddPhotos(w, {"1.jpg"});
     auto* price = Find<QLineEdit>(w, "unitPriceEdit");
     price->setText(QStringLiteral("６０"));
     w.findChild<QAction*>(QStringLiteral("actionApplyAll"))->trigger();
@@ -330,11 +320,12 @@ class RowOperationsTest : public QObject {
   void scanKeepsExportOffAndTotalsCurrent() {
     QTemporaryDir dir;
     CMainDlg w(test::ToPath(dir), {});
+    const BatchId scan = w.state().StartBatch(BatchKind::Scan);
     w.state().SetBusy(true);
     QVERIFY(!Find<QToolButton>(w, "exportButton")->isEnabled());
-    w.state().AddPictures({test::Photo("1.jpg"), test::Photo("2.jpg")}, "50.00");
+    w.state().AddPictures(scan, {test::Photo("1.jpg"), test::Photo("2.jpg")});
     QCOMPARE(Totals(w), QStringLiteral("2 0.1936 9.68"));
-    w.state().AddPictures({test::Photo("3.jpg")}, "50.00");
+    w.state().AddPictures(scan, {test::Photo("3.jpg")});
     QCOMPARE(Totals(w), QStringLiteral("3 0.2904 14.52"));
     w.state().SetBusy(false);
     QVERIFY(Find<QToolButton>(w, "exportButton")->isEnabled());
@@ -348,8 +339,7 @@ class RowOperationsTest : public QObject {
     w.resize(1000, 500);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    AddPhoto(w, "a #1%?.jpg", "/tmp/照片 #2");
-    w.state().FinishBatch();
+    test::AddBatch(w.state(), {test::Photo("a #1%?.jpg", 25.4, "/tmp/照片 #2")});
     Find<QToolButton>(w, "addRowButton")->click();
     CResultList* list = w.resultList();
 

@@ -26,7 +26,7 @@
 #include "gui/mainwnd/main_dlg.h"
 #include "gui/state/main_state.h"
 #include "gui/mainwnd/result_list.h"
-#include "gui/mainwnd/result_table_model.h"
+#include "gui/state/result_table_model.h"
 #include "gui/pages/scan_page_dlg.h"
 #include "gui/pages/scan_question.h"
 #include "core/text/path_text.h"
@@ -178,6 +178,31 @@ class ScanPageTest : public QObject {
     QCOMPARE(state.table().totalQuantityText(), std::string("2"));
   }
 
+  // A scan's rows get the unit price of its press, whatever is typed while
+  // they come in; the next press takes the price typed since.
+  void scanRowsKeepThePriceOfThePress() {
+    test::TempDir dir;
+    const std::string root = MakeOrderTree(dir.path());
+    Window w;
+    auto* price = w.Find<QLineEdit>("unitPriceEdit");
+    price->setText(QStringLiteral("30"));
+    w.Find<QLineEdit>("scanFolderEdit")->setText(Q(root));
+    w.Find<QCheckBox>("scanSubfolderBox")->setChecked(true);
+    QSignalSpy done(w.page, &CScanPageDlg::scanFinished);
+    w.Find<QToolButton>("scanStartButton")->click();
+    // The rows reach the table through the event loop: none is in yet.
+    QCOMPARE(w.table().rowCount(), std::size_t{0});
+    price->setText(QStringLiteral("70"));
+    QVERIFY(done.count() > 0 || done.wait(20000));
+    QCOMPARE(w.table().rowCount(), std::size_t{2});
+    for (std::size_t r = 0; r < 2; ++r) QCOMPARE(w.table().cell(r, kColUnitPrice), std::string("30"));
+
+    w.question->answer = true;
+    QVERIFY(w.Press());
+    QCOMPARE(w.table().rowCount(), std::size_t{4});
+    for (std::size_t r = 2; r < 4; ++r) QCOMPARE(w.table().cell(r, kColUnitPrice), std::string("70"));
+  }
+
   void rescanQuestion() {
     test::TempDir dir;
     const std::string root = MakeOrderTree(dir.path());
@@ -187,7 +212,8 @@ class ScanPageTest : public QObject {
 
     // "No": nothing added, the log as it was, but the batch still ends: a row
     // added without totals gets counted.
-    w.main->state().AddPicture(test::Picture("x", "x.jpg", "/x", 10, 10, 100, 100, 254), "50.00");
+    MainState& state = w.main->state();
+    state.AddPictures(state.StartBatch(BatchKind::Pick), {test::Picture("x", "x.jpg", "/x", 10, 10, 100, 100, 254)});
     QCOMPARE(w.table().totalQuantityText(), std::string("1"));
     w.question->answer = false;
     QVERIFY(w.Press());
@@ -386,8 +412,7 @@ class ScanPageTest : public QObject {
   // What a scan holds off comes back as it was, and cells cannot be edited meanwhile.
   void tableCommandsHeldOffAndRestored() {
     Window w;
-    w.main->state().AddPicture(test::Photo("1.jpg"), "50.00");
-    w.main->state().FinishBatch();
+    test::AddBatch(w.main->state(), {test::Photo("1.jpg")});
     w.main->resize(1500, 700);
     w.main->show();
     auto* addRow = w.Find<QToolButton>("addRowButton");

@@ -14,7 +14,7 @@
 #include "gui/mainwnd/main_dlg.h"
 #include "gui/state/main_state.h"
 #include "gui/mainwnd/result_list.h"
-#include "gui/mainwnd/result_table_model.h"
+#include "gui/state/result_table_model.h"
 #include "gui/settings/registrar_launcher.h"
 #include "gui/settings/setting_dlg.h"
 #include "support/gui_fixture.h"
@@ -106,8 +106,7 @@ class SettingDlgTest : public QObject {
     QTemporaryDir dir;
     CMainDlg main(test::ToPath(dir), {});
     RecordingLauncher launcher;
-    main.state().AddPicture(test::Picture("a", "a.jpg", "/p", 25.40, 38.10, 3000, 4500, 300), "50.00");
-    main.state().FinishBatch();
+    test::AddBatch(main.state(), {test::Picture("a", "a.jpg", "/p", 25.40, 38.10, 3000, 4500, 300)});
     CSettingDlg dlg(main.state(), launcher, &main);
     dlg.show();
     QVERIFY(test::ChooseFromList(Find<QComboBox>(dlg, "unitCombo"), 1));
@@ -131,9 +130,8 @@ class SettingDlgTest : public QObject {
     QTemporaryDir dir;
     CMainDlg main(test::ToPath(dir), {});
     RecordingLauncher launcher;
-    main.state().AddPicture(test::Picture("a", "low.jpg", "/p", 10, 10, 100, 100, 11), "50.00");
-    main.state().AddPicture(test::Picture("a", "at.jpg", "/p", 10, 10, 100, 100, 12), "50.00");
-    main.state().FinishBatch();
+    test::AddBatch(main.state(), {test::Picture("a", "low.jpg", "/p", 10, 10, 100, 100, 11),
+                                  test::Picture("a", "at.jpg", "/p", 10, 10, 100, 100, 12)});
     CSettingDlg dlg(main.state(), launcher, &main);
     Find<QCheckBox>(dlg, "alertColorCheck")->click();
     Find<QLineEdit>(dlg, "alertPixEdit")->setText(QStringLiteral("12ab"));
@@ -234,8 +232,7 @@ class SettingDlgTest : public QObject {
     QTemporaryDir dir;
     CMainDlg main(test::ToPath(dir), {});
     RecordingLauncher launcher;
-    main.state().AddPicture(test::Photo("a.jpg"), "50.00");
-    main.state().FinishBatch();
+    test::AddBatch(main.state(), {test::Photo("a.jpg")});
     QAbstractItemModel* m = main.resultList()->model();
     QVERIFY(m->setData(m->index(0, 3), QStringLiteral("20.27")));
     CSettingDlg dlg(main.state(), launcher, &main);
@@ -283,8 +280,7 @@ class SettingDlgTest : public QObject {
                   .WriteString("Setting", kv[0].toStdString(), kv[1].toStdString()));
     }
     CMainDlg main(test::ToPath(dir), {});
-    main.state().AddPicture(test::Photo("a.jpg"), "50.00");
-    main.state().FinishBatch();
+    test::AddBatch(main.state(), {test::Photo("a.jpg")});
     const QAbstractItemModel* m = main.resultList()->model();
     const QString area = m->index(0, 10).data().toString();
     const QString amount = m->index(0, 3).data().toString();

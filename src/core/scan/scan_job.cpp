@@ -61,18 +61,23 @@ void ScanJob::Deliver(ScannedPicture&& picture, const PictureCallback& onPicture
   picturesFound_.fetch_add(1, std::memory_order_relaxed);
 }
 
+void ForEachScannedPicture(std::string folderLabel, std::string fileName, std::string folderPath,
+                           const MeasureResult& measured,
+                           const std::function<void(ScannedPicture&&)>& onPicture) {
+  const std::size_t pages = measured.pageCount();
+  if (pages == 0) return;
+  const int pageCount = static_cast<int>(pages);
+  for (std::size_t page = 1; page < pages; ++page)
+    onPicture(ScannedPicture{folderLabel, fileName, folderPath, measured.Page(page), pageCount});
+  // The last page takes the texts.
+  onPicture(ScannedPicture{std::move(folderLabel), std::move(fileName), std::move(folderPath),
+                           measured.Page(pages), pageCount});
+}
+
 void ScanJob::Deliver(WalkedFile&& file, const MeasureResult& measured,
                       const PictureCallback& onPicture) {
-  const std::size_t pages = measured.pageCount();
-  const int pageCount = static_cast<int>(pages);
-  for (std::size_t page = 1; page < pages; ++page) {
-    Deliver(ScannedPicture{file.folderLabel, file.fileName, file.folderPath, measured.Page(page), pageCount},
-            onPicture);
-  }
-  // The last page takes the texts.
-  Deliver(ScannedPicture{std::move(file.folderLabel), std::move(file.fileName),
-                         std::move(file.folderPath), measured.Page(pages), pageCount},
-          onPicture);
+  ForEachScannedPicture(std::move(file.folderLabel), std::move(file.fileName), std::move(file.folderPath),
+                        measured, [&](ScannedPicture&& picture) { Deliver(std::move(picture), onPicture); });
 }
 
 void ScanJob::Count(const WalkedFile& file, const MeasureResult& measured) {

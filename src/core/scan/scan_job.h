@@ -35,6 +35,14 @@ struct ScannedPicture {
   int pageCount = 1;  // pages of the file info.page belongs to
 };
 
+// The pictures a measured file gives, in page order: one, or one per page of a
+// vector file, each with the file's texts and the page count. None for a file
+// that was not measured. The scan and the browse page's picks both make theirs
+// this way.
+void ForEachScannedPicture(std::string folderLabel, std::string fileName, std::string folderPath,
+                           const MeasureResult& measured,
+                           const std::function<void(ScannedPicture&&)>& onPicture);
+
 struct ScanProgress {
   std::size_t filesSeen = 0;
   std::size_t picturesFound = 0;

@@ -41,7 +41,7 @@
 #include "gui/mainwnd/middle_area.h"
 #include "gui/mainwnd/preview_pane.h"
 #include "gui/mainwnd/result_list.h"
-#include "gui/mainwnd/result_table_model.h"
+#include "gui/state/result_table_model.h"
 #include "gui/state/main_state.h"
 #include "gui/pages/browse_page_dlg.h"
 #include "gui/pages/calc_page_dlg.h"

@@ -41,7 +41,6 @@ class PreviewPane;
 class PostTarget;
 class RegistrarLauncher;
 struct BrowsePageInputs;
-struct PickedPicture;
 
 // A plain top-level widget rather than a dialog: Enter and Escape have no
 // default meaning here, so one key press never closes the window and loses the table.
@@ -135,10 +134,6 @@ class CMainDlg : public QWidget {
   QWidget* BuildTotalsRow();
   void BuildTabs();
   BrowsePageInputs BrowseInputs();
-  // The browse page's sink: the pictures of one add become rows and end a batch;
-  // while a scan adds its rows they wait until it has ended.
-  void AddPickedPictures(std::vector<PickedPicture> picked);
-  void AddPendingPictures();
   void OnCustomerActivated(int index);
   void BuildMenus();
   // The preview shows the picture of that row (-1: none).
@@ -170,7 +165,6 @@ class CMainDlg : public QWidget {
   CCalcPageDlg* m_calcPage = nullptr;
   QPointer<CPrintFrm> m_printFrame;
   std::shared_ptr<CustomerPrompts> m_customerPrompts;
-  std::vector<std::vector<PickedPicture>> m_pendingPicks;
 
   CResultList* m_list = nullptr;
   PreviewPane* m_preview = nullptr;

@@ -17,30 +17,12 @@ namespace tabulon {
 BrowsePageInputs CMainDlg::BrowseInputs() {
   BrowsePageInputs in;
   MainState* state = m_state.get();
-  // Read for each picture, cut as the scan page's rows are.
-  in.unitPriceText = [state] { return QString::fromStdString(state->UnitPriceForRows()); };
-  in.addPictures = [this](std::vector<PickedPicture> picked) { AddPickedPictures(std::move(picked)); };
-  // Queued: a scan ends its batch after it stops being busy.
-  connect(state, &MainState::busyChanged, this, &CMainDlg::AddPendingPictures, Qt::QueuedConnection);
+  in.startBatch = [state] { return state->StartBatch(BatchKind::Pick); };
+  in.addPictures = [state](BatchId batch, std::vector<ScannedPicture> pictures) {
+    state->AddPictures(batch, std::move(pictures));
+  };
+  in.finishBatch = [state](BatchId batch) { state->FinishBatch(batch); };
   return in;
-}
-
-void CMainDlg::AddPickedPictures(std::vector<PickedPicture> picked) {
-  if (m_state->isBusy()) {
-    // A large selection measured on a worker can come back while a scan adds
-    // its rows: it follows them, as its own batch.
-    m_pendingPicks.push_back(std::move(picked));
-    return;
-  }
-  for (const PickedPicture& p : picked) m_state->AddPicture(p.picture, p.unitPriceText);
-  m_state->FinishBatch();
-}
-
-void CMainDlg::AddPendingPictures() {
-  if (m_state->isBusy() || m_pendingPicks.empty()) return;
-  std::vector<std::vector<PickedPicture>> pending = std::move(m_pendingPicks);
-  m_pendingPicks.clear();
-  for (std::vector<PickedPicture>& picked : pending) AddPickedPictures(std::move(picked));
 }
 
 void CMainDlg::SetCustomerPrompts(std::shared_ptr<CustomerPrompts> prompts) {

@@ -11,7 +11,7 @@
 #include "gui/controls/write_failure_box.h"
 #include "gui/mainwnd/main_dlg.h"
 #include "gui/mainwnd/result_list.h"
-#include "gui/mainwnd/result_table_model.h"
+#include "gui/state/result_table_model.h"
 #include "gui/state/main_state.h"
 
 namespace tabulon {

@@ -87,11 +87,8 @@ std::vector<ScannedPicture> Measure(const std::string& folder, const std::vector
   const std::string label = LastComponent(folder);
   for (const std::string& name : names) {
     if (cancel && cancel->load(std::memory_order_relaxed)) break;
-    const MeasureResult result = MeasurePicture(PathFromText(JoinPath(folder, name)));
-    // A picture, or every page of a vector file.
-    const std::size_t pages = result.pageCount();
-    for (std::size_t page = 1; page <= pages; ++page)
-      measured.push_back(ScannedPicture{label, name, folder, result.Page(page), static_cast<int>(pages)});
+    ForEachScannedPicture(label, name, folder, MeasurePicture(PathFromText(JoinPath(folder, name))),
+                          [&measured](ScannedPicture&& picture) { measured.push_back(std::move(picture)); });
   }
   return measured;
 }
@@ -371,33 +368,30 @@ void CBrowsePageDlg::AddSelectedPictures() {
   names.reserve(rows.size());
   for (int row : rows) names.push_back(m_model->name(row).bytes);
 
+  // The batch starts at the command: its rows get the unit price of this moment.
+  const BatchId batch = m_inputs.startBatch ? m_inputs.startBatch() : BatchId{0};
   const std::string folder = m_model->folder();
   if (static_cast<int>(names.size()) <= kMeasureOnGuiThreadMax) {
-    HandOver(Measure(folder, names, nullptr));
+    FinishPick(batch, Measure(folder, names, nullptr));
     return;
   }
   // A large selection, perhaps on a share: measured on a worker, rows in order.
   SetMeasuring(true);
   m_measureCancel = std::make_shared<std::atomic<bool>>(false);
   ListingPool()->start([target = m_target, cancel = m_measureCancel, folder, names = std::move(names),
-                        page = this] {
+                        page = this, batch] {
     std::vector<ScannedPicture> measured = Measure(folder, names, cancel.get());
-    target->Post([page, measured = std::move(measured)]() mutable {
+    target->Post([page, batch, measured = std::move(measured)]() mutable {
       page->SetMeasuring(false);
-      page->HandOver(std::move(measured));
+      page->FinishPick(batch, std::move(measured));
     });
   });
 }
 
-void CBrowsePageDlg::HandOver(std::vector<ScannedPicture> measured) {
-  std::vector<PickedPicture> picked;
-  picked.reserve(measured.size());
-  for (ScannedPicture& picture : measured) {
-    std::string price = m_inputs.unitPriceText ? m_inputs.unitPriceText().toStdString() : std::string();
-    picked.push_back(PickedPicture{std::move(picture), std::move(price)});
-  }
-  const int count = static_cast<int>(picked.size());
-  if (m_inputs.addPictures) m_inputs.addPictures(std::move(picked));
+void CBrowsePageDlg::FinishPick(BatchId batch, std::vector<ScannedPicture> measured) {
+  const int count = static_cast<int>(measured.size());
+  if (m_inputs.addPictures) m_inputs.addPictures(batch, std::move(measured));
+  if (m_inputs.finishBatch) m_inputs.finishBatch(batch);
   Q_EMIT picturesAdded(count);
 }
 

@@ -2,8 +2,8 @@
 // The thumbnail browse page: a folder tree on the left, the pictures of the
 // selected folder on the right as tiles (or names), and the commands that add
 // the selected pictures to the table. The page knows nothing of the main
-// window: it reads the unit price through a function and hands the measured
-// pictures of each add to a sink, which adds the rows and ends the batch.
+// window: each add is a batch it starts, hands the measured pictures and
+// finishes through functions (bound to the state's batch operations).
 
 #include <QSize>
 #include <QWidget>
@@ -18,6 +18,7 @@
 
 #include "core/browse/user_places.h"
 #include "core/scan/scan_job.h"
+#include "gui/state/row_batch.h"
 
 class QCheckBox;
 class QLabel;
@@ -34,20 +35,14 @@ class PostTarget;
 class ThumbnailLoader;
 struct ListedName;
 
-// One picked picture with the unit price box's text as it was when the
-// picture's row was made.
-struct PickedPicture {
-  ScannedPicture picture;
-  std::string unitPriceText;
-};
-
 struct BrowsePageInputs {
-  // The unit price box's text, read anew for each picture added.
-  std::function<QString()> unitPriceText;
-  // The pictures of one add, in list order; the sink adds them as rows and runs
-  // FinishBatch. Called also when none of the selected files could be measured
-  // (with no pictures), never when nothing was selected.
-  std::function<void(std::vector<PickedPicture>)> addPictures;
+  // At the user's add (never when nothing is selected), before measuring:
+  // starts the batch of its rows.
+  std::function<BatchId()> startBatch;
+  // The measured pictures of that add, in list order (none when no selected
+  // file could be measured), then the batch's end.
+  std::function<void(BatchId, std::vector<ScannedPicture>)> addPictures;
+  std::function<void(BatchId)> finishBatch;
   // The tree's top-level places; unset: collected on a worker by collectPlaces
   // (by default the user's places of this session), and placesReady follows.
   std::optional<std::vector<UserPlace>> places;
@@ -119,7 +114,8 @@ class CBrowsePageDlg : public QWidget {
   void OnListing(quint64 generation, const std::string& folder, int error, std::vector<ListedName> names);
   void ShowCount(int count, int error = 0);
   void FitNamesInListView();
-  void HandOver(std::vector<ScannedPicture> measured);
+  // The measured pictures go to the batch, which ends.
+  void FinishPick(BatchId batch, std::vector<ScannedPicture> measured);
   void SetMeasuring(bool on);
   void UpdateAddButton();
   void ApplyViewMode();

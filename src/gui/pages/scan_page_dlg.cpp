@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "core/text/atomic_file.h"
 #include "core/text/path_text.h"
 #include "gui/app/path_io.h"
@@ -126,22 +128,23 @@ void CScanPageDlg::StartScan() {
   const QString folder = m_folderEdit->text();
   m_logText = m_logBox->toPlainText();
   // An empty box would mean the whole file system: nothing is scanned.
+  // A press that scans nothing still ends its batch (of no rows).
   if (folder.isEmpty()) {
     m_logText += QStringLiteral("请选择要扫描的文件夹。\n");
     ShowLog();
-    m_state.FinishBatch();
+    m_state.FinishBatch(m_state.StartBatch(BatchKind::Scan));
     Q_EMIT scanFinished();
     return;
   }
   if (m_logText.contains(folder) && !m_question->ContinueRescan(this)) {
-    m_state.FinishBatch();
+    m_state.FinishBatch(m_state.StartBatch(BatchKind::Scan));
     Q_EMIT scanFinished();
     return;
   }
   m_logText += QStringLiteral("正在扫描文件夹：%1，请稍候...\n").arg(folder);
   m_state.SetStatusText(QStringLiteral("状态：扫描中..."));
   ShowLog();
-  m_unitPriceText = m_state.UnitPriceForRows();
+  m_batch = m_state.StartBatch(BatchKind::Scan);
   m_scanFolderText = folder;
   m_scannedCount = 0;
 
@@ -171,7 +174,7 @@ void CScanPageDlg::BrowseForFolder() {
 }
 
 void CScanPageDlg::AddPictures(const std::vector<ScannedPicture>& pictures) {
-  m_state.AddPictures(pictures, m_unitPriceText);
+  m_state.AddPictures(m_batch, pictures);
   m_scannedCount += pictures.size();
 }
 
@@ -204,7 +207,7 @@ void CScanPageDlg::EndScan(const ScanResult& result) {
   ShowLog();
   m_state.SetStatusText(QStringLiteral("状态：就绪"));
   SetScanning(false);
-  m_state.FinishBatch();
+  m_state.FinishBatch(std::exchange(m_batch, 0));
   Q_EMIT scanFinished();
 }
 

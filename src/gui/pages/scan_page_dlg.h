@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/scan/scan_job.h"
+#include "gui/state/row_batch.h"
 
 class QCheckBox;
 class QLabel;
@@ -84,9 +85,9 @@ class CScanPageDlg : public QWidget {
   // The folder last set by SetFolder, as bytes and as shown.
   std::filesystem::path m_setFolder;
   QString m_setFolderText;
-  // The scan running now: its folder as typed and the unit price it started with.
+  // The scan running now: its folder as typed and its batch of rows.
   QString m_scanFolderText;
-  std::string m_unitPriceText;
+  BatchId m_batch = 0;
   std::size_t m_scannedCount = 0;
 };
 

@@ -1,28 +1,24 @@
 #include "gui/state/main_state.h"
 
-#include "core/customers/customer_file.h"
-#include "core/customers/customer_prices.h"
-#include "core/settings/settings_dir.h"
+#include <algorithm>
+#include <utility>
+
 #include "core/settings/table_settings.h"
 #include "core/text/number_text.h"
 #include "core/text/path_text.h"
-#include "gui/mainwnd/result_table_model.h"
+#include "gui/state/result_table_model.h"
 
 namespace tabulon {
 
 MainState::MainState(std::filesystem::path settingsDir, QObject* parent)
-    : QObject(parent), m_settingsDir(std::move(settingsDir)), m_model(new ResultTableModel(this)) {
+    : QObject(parent), m_store(std::move(settingsDir)), m_model(new ResultTableModel(this)) {
   setObjectName(QStringLiteral("mainState"));
-  m_settings = LoadMainSettings(ProfileFile(configPath()));
+  m_settings = m_store.LoadSettings();
   m_model->ApplySettings(m_settings);
   connect(m_model, &ResultTableModel::totalsChanged, this, &MainState::totalsChanged);
 }
 
 MainState::~MainState() = default;
-
-std::filesystem::path MainState::configPath() const { return m_settingsDir / kConfigFileName; }
-
-std::filesystem::path MainState::customerPath() const { return m_settingsDir / kCustomerFileName; }
 
 const ResultTable& MainState::table() const { return m_model->table(); }
 
@@ -66,18 +62,76 @@ void MainState::SetStatusText(const QString& text) {
 
 void MainState::CommitOpenEdits() { Q_EMIT commitEditsRequested(); }
 
-void MainState::AddPictures(const std::vector<ScannedPicture>& pictures, const std::string& unitPrice) {
-  for (const ScannedPicture& p : pictures) m_model->AddPicture(p, unitPrice);
-  m_model->UpdateTotalsOfAppendedRows();
+BatchId MainState::StartBatch(BatchKind kind) {
+  Batch batch;
+  batch.id = ++m_lastBatch;
+  batch.kind = kind;
+  batch.unitPrice = UnitPriceForRows();
+  m_batches.push_back(std::move(batch));
+  return m_lastBatch;
 }
 
-void MainState::AddPicture(const ScannedPicture& picture, const std::string& unitPrice) {
-  m_model->AddPicture(picture, unitPrice);
+MainState::Batch* MainState::FindBatch(BatchId id) {
+  auto it = std::find_if(m_batches.begin(), m_batches.end(), [id](const Batch& b) { return b.id == id; });
+  return it == m_batches.end() ? nullptr : &*it;
 }
 
-void MainState::FinishBatch() {
+bool MainState::ScanBatchOpen() const {
+  return std::any_of(m_batches.begin(), m_batches.end(),
+                     [](const Batch& b) { return b.kind == BatchKind::Scan; });
+}
+
+void MainState::AddPictures(BatchId id, std::vector<ScannedPicture> pictures) {
+  Batch* batch = FindBatch(id);
+  if (!batch) return;
+  if (batch->kind == BatchKind::Pick && ScanBatchOpen()) {
+    // Its rows would fall between the scan's.
+    for (ScannedPicture& p : pictures) batch->waiting.push_back(std::move(p));
+    return;
+  }
+  AddRows(std::move(pictures), batch->unitPrice);
+  // The totals shown while a scan runs follow its rows.
+  if (batch->kind == BatchKind::Scan) m_model->UpdateTotalsOfAppendedRows();
+}
+
+void MainState::FinishBatch(BatchId id) {
+  Batch* batch = FindBatch(id);
+  if (!batch) return;
+  const bool scan = batch->kind == BatchKind::Scan;
+  if (!scan && ScanBatchOpen()) {
+    batch->finished = true;
+    return;
+  }
+  m_batches.erase(m_batches.begin() + (batch - m_batches.data()));
+  EndBatch();
+  if (scan) AddWaitingPicks();
+}
+
+void MainState::AddRows(std::vector<ScannedPicture> pictures, const std::string& unitPrice) {
+  for (ScannedPicture& p : pictures) m_model->AddPicture(std::move(p), unitPrice);
+}
+
+void MainState::EndBatch() {
   CommitOpenEdits();
   m_model->FinishBatch(MergeModeOf(m_settings));
+}
+
+void MainState::AddWaitingPicks() {
+  std::size_t i = 0;
+  while (i < m_batches.size() && !ScanBatchOpen()) {
+    Batch& batch = m_batches[i];
+    if (batch.kind != BatchKind::Pick) {
+      ++i;
+      continue;
+    }
+    AddRows(std::exchange(batch.waiting, {}), batch.unitPrice);
+    if (!batch.finished) {
+      ++i;
+      continue;
+    }
+    m_batches.erase(m_batches.begin() + static_cast<std::ptrdiff_t>(i));
+    EndBatch();
+  }
 }
 
 void MainState::ApplyPriceToSelectedRow(int row) {
@@ -114,11 +168,7 @@ bool MainState::IsAddCustomerItem(const QString& text) {
 
 bool MainState::ChooseCustomer(const QString& name) {
   if (IsAddCustomerItem(name)) return false;
-  // One look at the file's version; a list of some hundred thousand customers
-  // is read again only after the dialog or another copy of the program changed it.
-  if (!m_customerPrices || m_customerPrices->version() != FileVersionOf(customerPath()))
-    m_customerPrices = std::make_shared<const CustomerPrices>(ReadCustomerPrices(customerPath()));
-  const std::optional<std::string> price = m_customerPrices->Find(name.toStdString());
+  const std::optional<std::string> price = m_store.CustomerPrice(name.toStdString());
   if (!price) return false;
   SetUnitPriceText(QString::fromStdString(*price));
   ApplyPriceToAllRows();
@@ -126,7 +176,7 @@ bool MainState::ChooseCustomer(const QString& name) {
 }
 
 void MainState::AdoptCustomerPrices(std::shared_ptr<const CustomerPrices> prices) {
-  m_customerPrices = std::move(prices);
+  m_store.AdoptCustomerPrices(std::move(prices));
 }
 
 Status MainState::ToggleMergeSameSize() {
@@ -205,7 +255,7 @@ Status MainState::RememberExportFolder(const std::filesystem::path& folder) {
 }
 
 Status MainState::WriteConfig(const ProfileEntries& entries) {
-  return ReportWrite(ProfileFile(configPath()).Write(keys::kSection, entries));
+  return ReportWrite(m_store.WriteSettings(entries));
 }
 
 Status MainState::ReportWrite(Status status) {

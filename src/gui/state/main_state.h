@@ -1,9 +1,10 @@
 #pragma once
 // What the main window and its pages share, without any widget: the result table
 // model, the settings read from Config.dat, the unit price and customer texts, the
-// busy flag of a running scan and the status line's text. Pages and dialogs take a
-// MainState& and change the table only through its operations; the window shows
-// what its signals announce. Tests drive it without a window.
+// batches of rows under way, the busy flag of a running scan and the status
+// line's text. Pages and dialogs take a MainState& (or functions bound to it) and
+// change the table only through its operations; the window shows what its
+// signals announce. Tests drive it without a window.
 //
 // Every table operation first emits commitEditsRequested(), so that a view with an
 // open cell edit writes it into the model before the operation reads the rows.
@@ -20,6 +21,8 @@
 #include "core/settings/app_settings.h"
 #include "core/status.h"
 #include "core/table/result_table.h"
+#include "gui/state/row_batch.h"
+#include "gui/state/settings_store.h"
 
 namespace tabulon {
 
@@ -36,9 +39,9 @@ class MainState : public QObject {
   ~MainState() override;
 
   // --- Files -----------------------------------------------------------------
-  const std::filesystem::path& settingsDir() const { return m_settingsDir; }
-  std::filesystem::path configPath() const;    // Config.dat
-  std::filesystem::path customerPath() const;  // CustomInfo.dat
+  const std::filesystem::path& settingsDir() const { return m_store.dir(); }
+  std::filesystem::path configPath() const { return m_store.configPath(); }
+  std::filesystem::path customerPath() const { return m_store.customerPath(); }
 
   // --- State -----------------------------------------------------------------
   ResultTableModel& model() const { return *m_model; }
@@ -55,27 +58,35 @@ class MainState : public QObject {
   // full-width digits, point and signs as ASCII.
   QString unitPriceText() const { return m_unitPriceText; }
   void SetUnitPriceText(const QString& text);
-  // The unit price a new batch of rows gets: the text, cut to the stored length.
+  // The unit price a batch started now gets: the text, cut to the stored length.
   std::string UnitPriceForRows() const;
 
   // The customer selector's text, as typed or chosen.
   QString customerName() const { return m_customerName; }
   void SetCustomerName(const QString& name);
 
-  // True while a scan runs: the table commands are off meanwhile.
+  // True while a scan runs (the scan page says so): the table commands are off
+  // meanwhile.
   bool isBusy() const { return m_busy; }
   void SetBusy(bool busy);
 
   QString statusText() const { return m_statusText; }
   void SetStatusText(const QString& text);
 
+  // --- Batches of rows ---------------------------------------------------------
+  // A page starts a batch when the user gives the command, hands it the measured
+  // pictures, and finishes it. The unit price is read at the start.
+  BatchId StartBatch(BatchKind kind);
+  // Appends the pictures as rows at the batch's price; views learn of them in
+  // groups. A scan's rows count in the totals at once. A pick's pictures that
+  // come while a scan batch is open wait, and follow the scan's rows when it
+  // finishes. A batch not started, or finished, takes nothing.
+  void AddPictures(BatchId batch, std::vector<ScannedPicture> pictures);
+  // Ends the batch: merges as the merge options say, then recomputes the totals.
+  // A pick that ends while a scan batch is open ends after the scan's.
+  void FinishBatch(BatchId batch);
+
   // --- Table operations ------------------------------------------------------
-  // Appends measured pictures, each at unitPrice; views learn of them in batches.
-  // The totals take in the new rows at once (a scan hands its rows over this way).
-  void AddPictures(const std::vector<ScannedPicture>& pictures, const std::string& unitPrice);
-  void AddPicture(const ScannedPicture& picture, const std::string& unitPrice);
-  // Ends a batch: merges as the merge options say, then recomputes the totals.
-  void FinishBatch();
   // Row operations; a row out of range changes nothing.
   void ApplyPriceToSelectedRow(int row);
   void ApplyPriceToAllRows();
@@ -85,9 +96,8 @@ class MainState : public QObject {
   int AddEmptyRow();
   // A customer's stored price goes to the unit price and onto every row; false
   // (and nothing changed) for a name CustomInfo.dat does not hold, and for the
-  // selector's last item. The price is the one stored now: the prices held are
-  // used while the file is the version they were read from, else the file is
-  // read again.
+  // selector's last item. The price is the one stored now (SettingsStore::
+  // CustomerPrice).
   bool ChooseCustomer(const QString& name);
   // Prices read on a worker (with the names of the customer selector), held for
   // the choices that follow.
@@ -142,15 +152,30 @@ class MainState : public QObject {
   void tableCleared();
 
  private:
+  struct Batch {
+    BatchId id = 0;
+    BatchKind kind = BatchKind::Pick;
+    std::string unitPrice;
+    // A pick's pictures held while a scan batch is open, and whether it ended.
+    std::vector<ScannedPicture> waiting;
+    bool finished = false;
+  };
+  Batch* FindBatch(BatchId id);
+  bool ScanBatchOpen() const;
+  void AddRows(std::vector<ScannedPicture> pictures, const std::string& unitPrice);
+  void EndBatch();
+  // After a scan batch: the picks that waited for it, in the order they started.
+  void AddWaitingPicks();
   Status ReportWrite(Status status);
   QString PriceText() const;
 
-  std::filesystem::path m_settingsDir;
+  SettingsStore m_store;
   MainSettings m_settings;
   ResultTableModel* m_model;
   QString m_unitPriceText = QStringLiteral("50.00");
   QString m_customerName;
-  std::shared_ptr<const CustomerPrices> m_customerPrices;
+  std::vector<Batch> m_batches;  // in the order they started
+  BatchId m_lastBatch = 0;
   QString m_statusText = QStringLiteral("状态：就绪");
   bool m_busy = false;
 };

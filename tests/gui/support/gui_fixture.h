@@ -22,6 +22,7 @@
 
 #include "core/scan/scan_job.h"
 #include "gui/app/desktop.h"
+#include "gui/state/main_state.h"
 
 namespace tabulon::test {
 
@@ -105,6 +106,14 @@ inline void WhenModalShows(Handler handle) {
     }
   });
   timer->start(10);
+}
+
+// Pictures added as one add of the browse page adds them: a batch at the unit
+// price box's text, merged as the merge options say, with its totals.
+inline void AddBatch(MainState& state, std::vector<ScannedPicture> pictures) {
+  const BatchId batch = state.StartBatch(BatchKind::Pick);
+  state.AddPictures(batch, std::move(pictures));
+  state.FinishBatch(batch);
 }
 
 // A measured picture as a scan hands it over.

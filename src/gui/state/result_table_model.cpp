@@ -1,4 +1,4 @@
-#include "gui/mainwnd/result_table_model.h"
+#include "gui/state/result_table_model.h"
 
 #include <QColor>
 
