@@ -38,7 +38,8 @@
 #include "gui/pages/picture_list_model.h"
 #include "gui/pages/thumbnail_loader.h"
 #include "gui/pages/thumbnail_tile.h"
-#include "gui/pages/worker_post.h"
+#include "gui/work/gui_poster.h"
+#include "gui/work/work_pools.h"
 #include "support/exif_thumbnail_writer.h"
 #include "support/gui_fixture.h"
 #include "support/picture_bombs.h"
@@ -133,7 +134,7 @@ bool IsBlank(const QImage& tile) {
 }
 
 bool PoolsIdle() {
-  return ThumbnailPool()->activeThreadCount() == 0 && ListingPool()->activeThreadCount() == 0;
+  return ThumbnailPool()->activeThreadCount() == 0 && FileWaitPool()->activeThreadCount() == 0;
 }
 
 // A cache entry as a file manager writes it: a PNG with the keys it is given.
@@ -529,7 +530,7 @@ class BrowsePageTest : public QObject {
     QCOMPARE(p.Tile(0).pixelColor(50, 45), QColor(Qt::magenta));
     p.Select({0});
     p.page->AddSelectedPictures();
-    QCOMPARE(p.batches.size(), std::size_t{1});
+    QTRY_COMPARE_WITH_TIMEOUT(p.batches.size(), std::size_t{1}, kWaitMs);
     QCOMPARE(p.batches[0].size(), std::size_t{1});
     QCOMPARE(p.batches[0][0].picture.fileName, gbk);
   }
@@ -604,13 +605,14 @@ class BrowsePageTest : public QObject {
 
     // Nothing selected: nothing at all, not even the batch end.
     test::Find<QToolButton>(*p.page, "browseAddButton")->click();
+    QVERIFY(!p.page->isMeasuring());
     QVERIFY(p.batches.empty());
     QCOMPARE(p.priceReads, 0);
 
     // Selected out of order, added in list order, the price read for each one.
     p.Select({3, 0});
     test::Find<QToolButton>(*p.page, "browseAddButton")->click();
-    QCOMPARE(p.batches.size(), std::size_t{1});
+    QTRY_COMPARE_WITH_TIMEOUT(p.batches.size(), std::size_t{1}, kWaitMs);
     const auto& first = p.batches[0];
     QCOMPARE(first.size(), std::size_t{2});
     QCOMPARE(first[0].picture.fileName, std::string("p1.png"));
@@ -628,7 +630,7 @@ class BrowsePageTest : public QObject {
     test::Find<QToolButton>(*p.page, "browseSelectAllButton")->click();
     QCOMPARE(p.page->pictureList()->selectionModel()->selectedIndexes().size(), 4);
     p.page->AddSelectedPictures();
-    QCOMPARE(p.batches.size(), std::size_t{2});
+    QTRY_COMPARE_WITH_TIMEOUT(p.batches.size(), std::size_t{2}, kWaitMs);
     QCOMPARE(p.batches[1].size(), std::size_t{3});
     QCOMPARE(p.batches[1][1].picture.fileName, std::string("p3.png"));
 
@@ -638,7 +640,7 @@ class BrowsePageTest : public QObject {
     const QPoint at = list->visualRect(p.model().index(2)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(p.batches.size(), std::size_t{3});
+    QTRY_COMPARE_WITH_TIMEOUT(p.batches.size(), std::size_t{3}, kWaitMs);
     QCOMPARE(p.batches[2].size(), std::size_t{1});
     QCOMPARE(p.batches[2][0].picture.fileName, std::string("p3.png"));
 
@@ -646,13 +648,21 @@ class BrowsePageTest : public QObject {
     list->clearSelection();
     p.Select({1});
     p.page->AddSelectedPictures();
-    QCOMPARE(p.batches.size(), std::size_t{4});
+    QTRY_COMPARE_WITH_TIMEOUT(p.batches.size(), std::size_t{4}, kWaitMs);
     QVERIFY(p.batches[3].empty());
   }
 
-  void largeSelectionMeasuredOffTheGuiThread() {
+  // However few, picked pictures are measured on a worker: one file on a slow
+  // share would otherwise hold up the window.
+  void selectionMeasuredOffTheGuiThread_data() {
+    QTest::addColumn<int>("n");
+    QTest::newRow("one picture") << 1;
+    QTest::newRow("a few") << 3;
+    QTest::newRow("many") << 12;
+  }
+  void selectionMeasuredOffTheGuiThread() {
+    QFETCH(int, n);
     test::TempDir dir;
-    const int n = CBrowsePageDlg::kMeasureOnGuiThreadMax + 4;
     for (int i = 0; i < n; ++i)
       WritePicture(dir / ("f" + std::to_string(i) + ".png"), {10 + i, 10}, Qt::red);
     Page p;
@@ -666,7 +676,7 @@ class BrowsePageTest : public QObject {
     p.page->AddSelectedPictures();
     QVERIFY(added.wait(kWaitMs));
     QVERIFY(!p.page->isMeasuring());
-    QCOMPARE(p.batches.size(), std::size_t{1});
+    QTRY_COMPARE_WITH_TIMEOUT(p.batches.size(), std::size_t{1}, kWaitMs);
     QCOMPARE(static_cast<int>(p.batches[0].size()), n);
     for (int i = 0; i < n; ++i) {
       QCOMPARE(p.batches[0][static_cast<std::size_t>(i)].picture.fileName,

@@ -30,7 +30,7 @@ namespace tabulon {
 class CFolderTree;
 class ItemSizeDelegate;
 class PictureListModel;
-class PostTarget;
+class GuiPoster;
 class ThumbnailLoader;
 struct ListedName;
 
@@ -66,8 +66,6 @@ class CBrowsePageDlg : public QWidget {
   static constexpr QSize kLargeTiles{200, 180};
   static constexpr QSize kMediumTiles{100, 90};
   static constexpr QSize kSmallTiles{50, 45};
-  // A selection larger than this is measured on a worker thread.
-  static constexpr int kMeasureOnGuiThreadMax = 8;
 
   explicit CBrowsePageDlg(BrowsePageInputs inputs, QWidget* parent = nullptr);
   // Cancels listing, tiles and measuring at once; never waits for a worker.
@@ -125,7 +123,7 @@ class CBrowsePageDlg : public QWidget {
   void ApplyViewMode();
 
   BrowsePageInputs m_inputs;
-  std::shared_ptr<PostTarget> m_target;
+  std::shared_ptr<GuiPoster> m_poster;
   ThumbnailLoader* m_loader;
   PictureListModel* m_model;
   CFolderTree* m_tree = nullptr;
