@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,11 +41,12 @@ struct Recorded {
 };
 
 void Record(ScanRunner& runner, Recorded& r) {
-  QObject::connect(&runner, &ScanRunner::picturesReady, &runner, [&r](const std::vector<ScannedPicture>& pictures) {
-    if (!r.finished.empty()) ++r.picturesAfterFinish;
-    ++r.batches;
-    for (const ScannedPicture& p : pictures) r.names.push_back(p.fileName);
-  });
+  QObject::connect(&runner, &ScanRunner::picturesReady, &runner,
+                   [&r](const std::vector<ScannedPicture>& pictures) {
+                     if (!r.finished.empty()) ++r.picturesAfterFinish;
+                     ++r.batches;
+                     for (const ScannedPicture& p : pictures) r.names.push_back(p.fileName);
+                   });
   QObject::connect(&runner, &ScanRunner::progressChanged, &runner, [&r](const ScanProgress& progress) {
     if (!r.finished.empty()) ++r.progressAfterFinish;
     r.lastProgress = progress;
@@ -112,7 +114,8 @@ class ScanRunnerTest : public QObject {
     Recorded r;
     Record(runner, r);
     QMetaObject::Connection cancelling;
-    if (!atOnce) cancelling = connect(&runner, &ScanRunner::picturesReady, &runner, [&runner] { runner.Cancel(); });
+    if (!atOnce)
+      cancelling = connect(&runner, &ScanRunner::picturesReady, &runner, [&runner] { runner.Cancel(); });
     QVERIFY(runner.Start(ScanParameters{dir.path().string(), false, 0}));
     if (atOnce) runner.Cancel();
     QTRY_COMPARE_WITH_TIMEOUT(r.finished.size(), std::size_t{1}, kWaitMs);

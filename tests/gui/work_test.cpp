@@ -100,10 +100,11 @@ class WorkTest : public QObject {
     QFETCH(int, gapMs);
     QObject receiver;
     Deliveries got;
-    auto batches = BatchPoster<int>::Make(&receiver, std::chrono::milliseconds(gapMs), [&got](std::vector<int> batch) {
-      if (got.count++ == 0) got.sinceFirst.start();
-      got.items.insert(got.items.end(), batch.begin(), batch.end());
-    });
+    auto batches =
+        BatchPoster<int>::Make(&receiver, std::chrono::milliseconds(gapMs), [&got](std::vector<int> batch) {
+          if (got.count++ == 0) got.sinceFirst.start();
+          got.items.insert(got.items.end(), batch.begin(), batch.end());
+        });
     std::thread producer([batches, items] {
       for (int i = 0; i < items; ++i) batches->Add(i);
     });

@@ -88,9 +88,11 @@ ThumbnailLoader::ThumbnailLoader(unsigned workers, std::shared_ptr<const Thumbna
                                  QObject* parent)
     : QObject(parent), m_shared(std::make_shared<Shared>()),
       // Tiles from the cache come fast: the ones ready together go in one call.
-      m_tiles(BatchPoster<ReadyTile>::Make(this, std::chrono::milliseconds(0), [this](std::vector<ReadyTile> tiles) {
-        for (const ReadyTile& t : tiles) Q_EMIT tileReady(t.generation, t.index, t.drawn);
-      })) {
+      m_tiles(BatchPoster<ReadyTile>::Make(this, std::chrono::milliseconds(0),
+                                           [this](std::vector<ReadyTile> tiles) {
+                                             for (const ReadyTile& t : tiles)
+                                               Q_EMIT tileReady(t.generation, t.index, t.drawn);
+                                           })) {
   m_shared->store = std::move(store);
   m_shared->maxWorkers =
       workers > 0 ? workers : static_cast<unsigned>(std::max(1, QThread::idealThreadCount()));
