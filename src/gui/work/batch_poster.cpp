@@ -6,7 +6,7 @@ namespace tabulon {
 
 std::shared_ptr<BatchDelivery> BatchDelivery::Make(QObject* receiver, std::chrono::milliseconds gap,
                                                    std::function<void()> deliver) {
-  return std::make_shared<BatchDelivery>(receiver, gap, std::move(deliver));
+  return std::shared_ptr<BatchDelivery>(new BatchDelivery(receiver, gap, std::move(deliver)));
 }
 
 BatchDelivery::BatchDelivery(QObject* receiver, std::chrono::milliseconds gap,

@@ -34,9 +34,8 @@ class BatchDelivery : public std::enable_shared_from_this<BatchDelivery> {
   // nothing to do.
   void DeliverNow();
 
-  BatchDelivery(QObject* receiver, std::chrono::milliseconds gap, std::function<void()> deliver);
-
  private:
+  BatchDelivery(QObject* receiver, std::chrono::milliseconds gap, std::function<void()> deliver);
   void Schedule();  // receiver's thread
 
   std::shared_ptr<GuiPoster> m_poster;

@@ -3,7 +3,7 @@
 namespace tabulon {
 
 std::shared_ptr<GuiPoster> GuiPoster::For(QObject* receiver) {
-  auto poster = std::make_shared<GuiPoster>(receiver);
+  std::shared_ptr<GuiPoster> poster(new GuiPoster(receiver));
   // Direct: runs inside the receiver's destructor, before Qt drops the calls
   // still queued for it, so none can be queued after that.
   QObject::connect(receiver, &QObject::destroyed, [weak = std::weak_ptr<GuiPoster>(poster)] {

@@ -33,9 +33,9 @@ class GuiPoster {
   // Any thread: the receiver is still there (it may go right after).
   bool attached() const;
 
-  explicit GuiPoster(QObject* receiver) : m_receiver(receiver) {}
-
  private:
+  // Only through For, which ties the poster to the receiver's end.
+  explicit GuiPoster(QObject* receiver) : m_receiver(receiver) {}
   void Detach();
 
   mutable std::mutex m_mutex;
