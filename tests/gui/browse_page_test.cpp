@@ -38,7 +38,8 @@
 #include "gui/pages/picture_list_model.h"
 #include "gui/pages/thumbnail_loader.h"
 #include "gui/pages/thumbnail_tile.h"
-#include "gui/pages/worker_post.h"
+#include "gui/work/gui_poster.h"
+#include "gui/work/work_pools.h"
 #include "support/exif_thumbnail_writer.h"
 #include "support/gui_fixture.h"
 #include "support/picture_bombs.h"
@@ -142,7 +143,7 @@ bool IsBlank(const QImage& tile) {
 }
 
 bool PoolsIdle() {
-  return ThumbnailPool()->activeThreadCount() == 0 && ListingPool()->activeThreadCount() == 0;
+  return ThumbnailPool()->activeThreadCount() == 0 && FileWaitPool()->activeThreadCount() == 0;
 }
 
 // A cache entry as a file manager writes it: a PNG with the keys it is given.
@@ -536,7 +537,7 @@ class BrowsePageTest : public QObject {
     QCOMPARE(p.Tile(0).pixelColor(50, 45), QColor(Qt::magenta));
     p.Select({0});
     p.page->AddSelectedPictures();
-    QCOMPARE(p.adds.size(), std::size_t{1});
+    QTRY_COMPARE_WITH_TIMEOUT(p.adds.size(), std::size_t{1}, kWaitMs);
     QCOMPARE(p.adds[0].pictures.size(), std::size_t{1});
     QCOMPARE(p.adds[0].pictures[0].fileName, gbk);
   }
@@ -611,6 +612,7 @@ class BrowsePageTest : public QObject {
 
     // Nothing selected: nothing at all, not even the batch end.
     test::Find<QToolButton>(*p.page, "browseAddButton")->click();
+    QVERIFY(!p.page->isMeasuring());
     QVERIFY(p.adds.empty());
     QCOMPARE(p.started, 0);
     QVERIFY(p.finished.empty());
@@ -619,7 +621,7 @@ class BrowsePageTest : public QObject {
     p.Select({3, 0});
     test::Find<QToolButton>(*p.page, "browseAddButton")->click();
     QCOMPARE(p.started, 1);
-    QCOMPARE(p.adds.size(), std::size_t{1});
+    QTRY_COMPARE_WITH_TIMEOUT(p.adds.size(), std::size_t{1}, kWaitMs);
     const std::vector<ScannedPicture>& first = p.adds[0].pictures;
     QCOMPARE(first.size(), std::size_t{2});
     QCOMPARE(first[0].fileName, std::string("p1.png"));
@@ -635,7 +637,7 @@ class BrowsePageTest : public QObject {
     test::Find<QToolButton>(*p.page, "browseSelectAllButton")->click();
     QCOMPARE(p.page->pictureList()->selectionModel()->selectedIndexes().size(), 4);
     p.page->AddSelectedPictures();
-    QCOMPARE(p.adds.size(), std::size_t{2});
+    QTRY_COMPARE_WITH_TIMEOUT(p.adds.size(), std::size_t{2}, kWaitMs);
     QCOMPARE(p.adds[1].pictures.size(), std::size_t{3});
     QCOMPARE(p.adds[1].pictures[1].fileName, std::string("p3.png"));
 
@@ -645,7 +647,7 @@ class BrowsePageTest : public QObject {
     const QPoint at = list->visualRect(p.model().index(2)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(p.adds.size(), std::size_t{3});
+    QTRY_COMPARE_WITH_TIMEOUT(p.adds.size(), std::size_t{3}, kWaitMs);
     QCOMPARE(p.adds[2].pictures.size(), std::size_t{1});
     QCOMPARE(p.adds[2].pictures[0].fileName, std::string("p3.png"));
 
@@ -653,7 +655,7 @@ class BrowsePageTest : public QObject {
     list->clearSelection();
     p.Select({1});
     p.page->AddSelectedPictures();
-    QCOMPARE(p.adds.size(), std::size_t{4});
+    QTRY_COMPARE_WITH_TIMEOUT(p.adds.size(), std::size_t{4}, kWaitMs);
     QVERIFY(p.adds[3].pictures.empty());
 
     // Each add handed its pictures to the batch it started, then finished it.
@@ -662,9 +664,17 @@ class BrowsePageTest : public QObject {
     QCOMPARE(p.finished, (std::vector<BatchId>{1, 2, 3, 4}));
   }
 
-  void largeSelectionMeasuredOffTheGuiThread() {
+  // However few, picked pictures are measured on a worker: one file on a slow
+  // share would otherwise hold up the window.
+  void selectionMeasuredOffTheGuiThread_data() {
+    QTest::addColumn<int>("n");
+    QTest::newRow("one picture") << 1;
+    QTest::newRow("a few") << 3;
+    QTest::newRow("many") << 12;
+  }
+  void selectionMeasuredOffTheGuiThread() {
+    QFETCH(int, n);
     test::TempDir dir;
-    const int n = CBrowsePageDlg::kMeasureOnGuiThreadMax + 4;
     for (int i = 0; i < n; ++i)
       WritePicture(dir / ("f" + std::to_string(i) + ".png"), {10 + i, 10}, Qt::red);
     Page p;
@@ -681,7 +691,7 @@ class BrowsePageTest : public QObject {
     QCOMPARE(p.started, 1);
     QVERIFY(added.wait(kWaitMs));
     QVERIFY(!p.page->isMeasuring());
-    QCOMPARE(p.adds.size(), std::size_t{1});
+    QTRY_COMPARE_WITH_TIMEOUT(p.adds.size(), std::size_t{1}, kWaitMs);
     QCOMPARE(p.adds[0].batch, BatchId{1});
     QCOMPARE(p.finished, std::vector<BatchId>{1});
     QCOMPARE(static_cast<int>(p.adds[0].pictures.size()), n);

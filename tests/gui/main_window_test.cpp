@@ -347,6 +347,37 @@ class MainWindowTest : public QObject {
     QVERIFY(!pane.hasPicture());
   }
 
+  // The same path again: the worker looks at the file (the GUI thread never
+  // does); an unchanged file gets its decoded picture back, not a new decode,
+  // while a changed one is decoded anew.
+  void previewLooksAtTheSameFileAgainOnTheWorker_data() {
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("unchanged") << false;
+    QTest::newRow("replaced") << true;
+  }
+  void previewLooksAtTheSameFileAgainOnTheWorker() {
+    QFETCH(bool, replaced);
+    test::TempDir dir;
+    const std::filesystem::path file = dir / "a.png";
+    QVERIFY(SavePicture(file, 60, 40, Qt::red));
+    PreviewPane pane;
+    pane.resize(150, 300);
+    pane.SetPath(file);
+    QTRY_VERIFY_WITH_TIMEOUT(pane.hasPicture() && !pane.isDecoding(), 10000);
+    const qint64 decoded = pane.image().cacheKey();
+    if (replaced) {
+      QVERIFY(SavePicture(file, 60, 40, Qt::green, "b.png"));
+      std::filesystem::rename(dir / "b.png", file);
+    }
+    QSignalSpy done(&pane, &PreviewPane::decodeFinished);
+    pane.SetPath(file);
+    QVERIFY(pane.isDecoding());
+    QVERIFY(done.wait(10000));
+    QVERIFY(pane.hasPicture());
+    QCOMPARE(pane.image().cacheKey() == decoded, !replaced);
+    QCOMPARE(pane.image().pixelColor(5, 5), replaced ? QColor(Qt::green) : QColor(Qt::red));
+  }
+
   // The preview follows the current row when the arrow keys move it.
   void previewFollowsTheCurrentRow() {
     test::TempDir dir;

@@ -193,7 +193,7 @@ class MainWindowWiringTest : public QObject {
     w.SelectAll();
     QSignalSpy totals(&w.state(), &MainState::totalsChanged);
     w.Find<QToolButton>("browseAddButton")->click();
-    QCOMPARE(w.state().table().rowCount(), std::size_t{2});
+    QTRY_COMPARE_WITH_TIMEOUT(w.state().table().rowCount(), std::size_t{2}, kWaitMs);
     QVERIFY(totals.count() > 0);
     QCOMPARE(QString::fromStdString(w.state().table().totalQuantityText()), QStringLiteral("2"));
     for (std::size_t r = 0; r < 2; ++r) {
@@ -209,7 +209,7 @@ class MainWindowWiringTest : public QObject {
     w.browse().pictureList()->selectionModel()->select(w.browse().pictureModel()->index(1),
                                                        QItemSelectionModel::Select);
     w.browse().AddSelectedPictures();
-    QCOMPARE(w.state().table().rowCount(), std::size_t{3});
+    QTRY_COMPARE_WITH_TIMEOUT(w.state().table().rowCount(), std::size_t{3}, kWaitMs);
     QCOMPARE(Cell(w.state(), 2, kColUnitPrice), QStringLiteral("12.5"));
   }
 
@@ -217,7 +217,7 @@ class MainWindowWiringTest : public QObject {
   // off, and pictures the browse page measured meanwhile follow the scan's rows.
   void scanHoldsOffPrintExportAndBrowseRows() {
     test::TempDir dir;
-    const int picked = CBrowsePageDlg::kMeasureOnGuiThreadMax + 2;  // measured on a worker
+    const int picked = 10;
     const fs::path folder = MakeFolder(dir, picked);
     Window w;
     w.main->show();
@@ -246,6 +246,7 @@ class MainWindowWiringTest : public QObject {
     const QModelIndex first = w.browse().pictureModel()->index(0);
     QTest::mouseDClick(w.browse().pictureList()->viewport(), Qt::LeftButton, {},
                        w.browse().pictureList()->visualRect(first).center());
+    QVERIFY(!w.browse().isMeasuring());
     QCOMPARE(w.state().table().rowCount(), std::size_t{1});
     // The print command itself refuses too (a shortcut would bypass the button).
     w.main->Print();

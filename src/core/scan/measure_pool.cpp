@@ -68,13 +68,13 @@ void MeasurePool::Submit(WalkedFile&& file, const ResultCallback& onResult) {
   if (submitted_.size() < kSubmitBatch) return;
   std::unique_lock<std::mutex> lock(mutex_);
   Publish(lock);
-  HandOnReady(lock, onResult);
+  DeliverDoneAtHead(lock, onResult);
   // Hand on in bulk while the window is full.
   while (tail_ - head_ + kSubmitBatch > ring_.size()) {
     waitingForHead_ = true;
     headDone_.wait(lock, [&] { return At(head_).done; });
     waitingForHead_ = false;
-    HandOnReady(lock, onResult);
+    DeliverDoneAtHead(lock, onResult);
   }
 }
 
@@ -99,11 +99,11 @@ void MeasurePool::Drain(const ResultCallback& onResult) {
     waitingForHead_ = true;
     headDone_.wait(lock, [&] { return At(head_).done; });
     waitingForHead_ = false;
-    HandOnReady(lock, onResult);
+    DeliverDoneAtHead(lock, onResult);
   }
 }
 
-void MeasurePool::HandOnReady(std::unique_lock<std::mutex>& lock,
+void MeasurePool::DeliverDoneAtHead(std::unique_lock<std::mutex>& lock,
                               const ResultCallback& onResult) {
   while (head_ != tail_ && At(head_).done) {
     Slot& slot = At(head_);

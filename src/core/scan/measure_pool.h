@@ -68,8 +68,9 @@ class MeasurePool {
 
   void WorkerLoop();
   void Publish(std::unique_lock<std::mutex>& lock);
-  // With the lock held: hands on every done slot at the head (without the lock).
-  void HandOnReady(std::unique_lock<std::mutex>& lock, const ResultCallback& onResult);
+  // With the lock held: passes the results of the done slots at the head of the
+  // order to onResult (without the lock).
+  void DeliverDoneAtHead(std::unique_lock<std::mutex>& lock, const ResultCallback& onResult);
   void StartWorkers(unsigned count);  // with the lock held
   Slot& At(std::size_t index) { return ring_[index % ring_.size()]; }
   // With the lock held, once spreading: the first file not taken of the folder

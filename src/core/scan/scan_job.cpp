@@ -40,7 +40,8 @@ ScanProgress ScanJob::progress() const {
                       picturesFound_.load(std::memory_order_relaxed)};
 }
 
-ScanResult ScanJob::Run(const PictureCallback& onPicture) {
+ScanResult ScanJob::Run(const PictureCallback& onPicture, ProgressCallback onProgress) {
+  onProgress_ = std::move(onProgress);
   filesSeen_ = 0;
   picturesFound_ = 0;
   unreadableFiles_ = 0;
@@ -50,6 +51,7 @@ ScanResult ScanJob::Run(const PictureCallback& onPicture) {
   result.unreadableFiles = unreadableFiles_;
   result.unreadableDocuments = std::move(unreadableDocuments_);
   unreadableDocuments_.clear();
+  onProgress_ = nullptr;
   // A cancel during the measuring of the last files also leaves rows out.
   result.cancelled = result.cancelled || cancelRequested();
   return result;
@@ -59,6 +61,7 @@ void ScanJob::Deliver(ScannedPicture&& picture, const PictureCallback& onPicture
   if (cancelRequested()) return;
   onPicture(std::move(picture));
   picturesFound_.fetch_add(1, std::memory_order_relaxed);
+  Progressed();
 }
 
 void ForEachScannedPicture(std::string folderLabel, std::string fileName, std::string folderPath,
@@ -91,6 +94,7 @@ ScanResult ScanJob::RunOnOneThread(const PictureCallback& onPicture) {
   FolderWalker walker(WalkOptions{parameters_.folder, parameters_.subfolders, 0});
   WalkResult walk = walker.Walk(
       [&](WalkedFile&& file) {
+        Progressed();
         MeasureResult measured = file.folder ? MeasurePictureAt(file.folder->fd(), file.fileName)
                                              : MeasurePicture(PathFromText(file.path));
         Count(file, measured);
@@ -109,8 +113,12 @@ ScanResult ScanJob::RunOnPool(const PictureCallback& onPicture) {
   };
   FolderWalker walker(WalkOptions{parameters_.folder, parameters_.subfolders,
                                   std::min(inFlight, kListingThreads)});
-  WalkResult walk = walker.Walk([&](WalkedFile&& file) { pool.Submit(std::move(file), onResult); },
-                                &cancel_, &filesSeen_);
+  WalkResult walk = walker.Walk(
+      [&](WalkedFile&& file) {
+        Progressed();
+        pool.Submit(std::move(file), onResult);
+      },
+      &cancel_, &filesSeen_);
   pool.Drain(onResult);
   return FromWalk(walk);
 }

@@ -68,6 +68,9 @@ struct ScanResult {
 class ScanJob {
  public:
   using PictureCallback = std::function<void(ScannedPicture&&)>;
+  // Called on the calling thread whenever progress() may have moved (once per
+  // file walked and per picture handed on): it must be cheap.
+  using ProgressCallback = std::function<void()>;
 
   // The most files a scan reads at once when it chooses.
   static constexpr unsigned kMaxInFlight = 64;
@@ -76,7 +79,7 @@ class ScanJob {
 
   // Runs the scan; onPicture is called on the calling thread, in walk order.
   // After a cancel no further picture is handed on.
-  ScanResult Run(const PictureCallback& onPicture);
+  ScanResult Run(const PictureCallback& onPicture, ProgressCallback onProgress = {});
 
   // Any thread, at any time.
   void Cancel() { cancel_.store(true, std::memory_order_relaxed); }
@@ -93,11 +96,15 @@ class ScanJob {
   void Deliver(WalkedFile&& file, const MeasureResult& measured, const PictureCallback& onPicture);
   void Deliver(ScannedPicture&& picture, const PictureCallback& onPicture);
   void Count(const WalkedFile& file, const MeasureResult& measured);
+  void Progressed() const {
+    if (onProgress_) onProgress_();
+  }
 
   ScanParameters parameters_;
   std::atomic<bool> cancel_{false};
   std::atomic<std::size_t> filesSeen_{0};
   std::atomic<std::size_t> picturesFound_{0};
+  ProgressCallback onProgress_;      // the calling thread's, during Run
   std::size_t unreadableFiles_ = 0;  // the calling thread's
   std::vector<std::pair<std::string, std::string>> unreadableDocuments_;
 };

@@ -3,26 +3,27 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <QMetaObject>
+#include <memory>
 
 #include "core/text/wide_text_windows.h"
 #include "gui/app/stat_app.h"
+#include "gui/work/gui_poster.h"
 
 namespace tabulon {
 
 namespace {
 
 std::function<void()> g_beforeClose;
+// Set before the handler is installed; an event during the application's end
+// posts nothing.
+std::shared_ptr<GuiPoster> g_appPoster;
 
 BOOL WINAPI OnConsoleEvent(DWORD) {
   // Runs on a thread of its own: the windows are closed on the application's.
-  QMetaObject::invokeMethod(
-      qApp,
-      [] {
-        if (g_beforeClose) g_beforeClose();
-        QApplication::closeAllWindows();
-      },
-      Qt::QueuedConnection);
+  g_appPoster->Post([] {
+    if (g_beforeClose) g_beforeClose();
+    QApplication::closeAllWindows();
+  });
   return TRUE;
 }
 
@@ -43,6 +44,7 @@ std::vector<std::string> CStatApp::ProcessArguments(int, char**) {
 
 void CStatApp::CloseWindowsOnTerminationSignals(std::function<void()> beforeClose) {
   g_beforeClose = std::move(beforeClose);
+  g_appPoster = GuiPoster::For(qApp);
   ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 

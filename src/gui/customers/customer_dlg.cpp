@@ -16,7 +16,8 @@
 #include "gui/customers/customer_list_model.h"
 #include "gui/customers/customer_list_view.h"
 #include "gui/customers/customer_prompts.h"
-#include "gui/pages/worker_post.h"
+#include "gui/work/gui_poster.h"
+#include "gui/work/work_pools.h"
 
 namespace tabulon {
 
@@ -45,7 +46,7 @@ CCustomerDlg::CCustomerDlg(std::filesystem::path customerFile, QWidget* parent, 
     : QDialog(parent),
       m_file(std::move(customerFile)),
       m_prompts(prompts),
-      m_target(std::make_shared<PostTarget>(this)) {
+      m_poster(GuiPoster::For(this)) {
   if (!m_prompts) {
     m_ownPrompts = std::make_unique<SystemCustomerPrompts>();
     m_prompts = m_ownPrompts.get();
@@ -58,7 +59,7 @@ CCustomerDlg::CCustomerDlg(std::filesystem::path customerFile, QWidget* parent, 
   Load();
 }
 
-CCustomerDlg::~CCustomerDlg() { m_target->Detach(); }
+CCustomerDlg::~CCustomerDlg() = default;
 
 void CCustomerDlg::Build() {
   m_name = new QLineEdit(this);
@@ -146,10 +147,10 @@ void CCustomerDlg::Load(std::function<void()> afterLoad) {
   const unsigned load = ++m_load;
   // A list of some hundred thousand customers takes seconds to read and
   // decode; the window answers meanwhile.
-  ListingPool()->start([target = m_target, path = m_file, load, this] {
+  FileWaitPool()->start([poster = m_poster, path = m_file, load, this] {
     auto records = std::make_shared<std::vector<CustomerRecord>>();
     Status loaded = LoadCustomerFile(path, *records);
-    target->Post([this, load, loaded, records] { TakeLoaded(load, loaded, std::move(*records)); });
+    poster->Post([this, load, loaded, records] { TakeLoaded(load, loaded, std::move(*records)); });
   });
 }
 

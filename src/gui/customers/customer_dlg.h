@@ -23,7 +23,7 @@ namespace tabulon {
 class CustomerListModel;
 class CustomerListView;
 class CustomerPrompts;
-class PostTarget;
+class GuiPoster;
 
 class CCustomerDlg : public QDialog {
   Q_OBJECT
@@ -80,7 +80,7 @@ class CCustomerDlg : public QDialog {
   bool m_loading = false;
   unsigned m_load = 0;  // the latest read; an earlier one's rows are dropped
   std::function<void()> m_afterLoad;
-  std::shared_ptr<PostTarget> m_target;
+  std::shared_ptr<GuiPoster> m_poster;
 
   QLineEdit* m_name = nullptr;
   QLineEdit* m_price = nullptr;

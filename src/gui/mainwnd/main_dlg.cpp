@@ -46,7 +46,8 @@
 #include "gui/pages/browse_page_dlg.h"
 #include "gui/pages/calc_page_dlg.h"
 #include "gui/pages/scan_page_dlg.h"
-#include "gui/pages/worker_post.h"
+#include "gui/work/gui_poster.h"
+#include "gui/work/work_pools.h"
 #include "gui/settings/registrar_launcher.h"
 #include "gui/settings/setting_dlg.h"
 
@@ -152,7 +153,6 @@ QRect CMainDlg::FitToScreen(QRect stored, QRect available, QSize minimum) {
 // An open cell edit is dropped before anything goes: its focus-out would
 // otherwise commit into a model and window that are being destroyed.
 CMainDlg::~CMainDlg() {
-  if (m_customerTarget) m_customerTarget->Detach();
   m_list->CancelCellEdit();
   m_list->setModel(nullptr);
 }
@@ -354,14 +354,14 @@ void CMainDlg::BuildMenus() {
 }
 
 void CMainDlg::FillCustomerSelector() {
-  if (!m_customerTarget) m_customerTarget = std::make_shared<PostTarget>(this);
+  if (!m_customerPoster) m_customerPoster = GuiPoster::For(this);
   m_customerNames->setStringList({MainState::AddCustomerItemText()});
   m_customers->setCurrentIndex(-1);
   m_customers->setEditText(QString());
   const unsigned fill = ++m_customerFill;
   ++m_customerFillsPending;
   // A list of some hundred thousand names takes seconds to read and decode.
-  ListingPool()->start([target = m_customerTarget, path = m_state->customerPath(), fill, this] {
+  FileWaitPool()->start([poster = m_customerPoster, path = m_state->customerPath(), fill, this] {
     QStringList names;
     std::shared_ptr<const CustomerPrices> prices;
     {
@@ -373,7 +373,7 @@ void CMainDlg::FillCustomerSelector() {
       prices = std::make_shared<const CustomerPrices>(version, records);
     }
     names << MainState::AddCustomerItemText();
-    target->Post([this, fill, names = std::move(names), prices = std::move(prices)]() mutable {
+    poster->Post([this, fill, names = std::move(names), prices = std::move(prices)]() mutable {
       --m_customerFillsPending;
       if (fill != m_customerFill) return;
       // A choice from these names then costs one look-up.

@@ -38,7 +38,7 @@ class Desktop;
 class ExportCommands;
 class MiddleArea;
 class PreviewPane;
-class PostTarget;
+class GuiPoster;
 class RegistrarLauncher;
 struct BrowsePageInputs;
 
@@ -174,7 +174,7 @@ class CMainDlg : public QWidget {
   ChoiceComboBox* m_customers = nullptr;
   // The selector's items: one list set at once costs little however long it is.
   QStringListModel* m_customerNames = nullptr;
-  std::shared_ptr<PostTarget> m_customerTarget;
+  std::shared_ptr<GuiPoster> m_customerPoster;
   unsigned m_customerFill = 0;  // the latest fill; older workers' lists are dropped
   int m_customerFillsPending = 0;
   QCheckBox* m_previewBox = nullptr;

@@ -2,9 +2,10 @@
 
 #include <QPainter>
 
-
 #include "gui/app/display_decoder.h"
 #include "gui/pages/document_tile.h"
+#include "gui/work/gui_poster.h"
+#include "gui/work/work_pools.h"
 
 namespace tabulon {
 
@@ -13,6 +14,14 @@ namespace {
 struct Decoded {
   QImage image;
   QSize pictureSize;
+};
+
+// What a worker found: the file's stamp (none: missing) and, unless the file
+// was unchanged, its picture.
+struct Looked {
+  std::optional<FileStamp> stamp;
+  bool unchanged = false;
+  Decoded decoded;
 };
 
 // Runs on a worker: touches no widget.
@@ -32,27 +41,41 @@ Decoded DecodePreview(const std::filesystem::path& path, QSize pane, const std::
   return {std::move(picture.image), picture.stored};
 }
 
+// Runs on a worker: the file is looked at here, never on the GUI thread.
+Looked LookAndDecode(const std::filesystem::path& path, QSize pane,
+                     const std::optional<FileStamp>& unchangedIf, const std::atomic_bool& cancel) {
+  Looked looked;
+  looked.stamp = StampOfFile(path);
+  if (!looked.stamp) return looked;
+  looked.unchanged = unchangedIf && *unchangedIf == *looked.stamp;
+  if (!looked.unchanged) looked.decoded = DecodePreview(path, pane, cancel);
+  return looked;
+}
+
 }  // namespace
 
-PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
+PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent), m_poster(GuiPoster::For(this)) {
   setAttribute(Qt::WA_OpaquePaintEvent, false);
-  m_pool.setMaxThreadCount(2);
 }
 
-PreviewPane::~PreviewPane() {
-  CancelDecode();
-  m_pool.waitForDone();
-}
+// A decode still running ends on its own; what it posts is dropped.
+PreviewPane::~PreviewPane() { CancelDecode(); }
 
 void PreviewPane::SetPath(const std::filesystem::path& path) {
-  const std::optional<FileStamp> stamp = path.empty() ? std::nullopt : StampOfFile(path);
-  if (path == m_path && stamp == m_stamp) return;
+  const bool again = !path.empty() && path == m_path;
   m_path = path;
-  m_stamp = stamp;
+  if (again && !m_image.isNull()) m_kept = std::move(m_image);
   m_image = QImage();
-  m_pictureSize = QSize();
-  update();
-  StartDecode();
+  std::optional<FileStamp> unchangedIf;
+  if (again && !m_kept.isNull()) {
+    // Painted on until the worker says whether the file changed.
+    unchangedIf = m_stamp;
+  } else {
+    m_kept = QImage();
+    m_pictureSize = QSize();
+    update();
+  }
+  StartDecode(unchangedIf);
 }
 
 void PreviewPane::CancelDecode() {
@@ -61,34 +84,43 @@ void PreviewPane::CancelDecode() {
   m_decoding = false;
 }
 
-void PreviewPane::StartDecode() {
+void PreviewPane::StartDecode(std::optional<FileStamp> unchangedIf) {
   CancelDecode();
   const std::uint64_t generation = ++m_generation;
-  if (m_path.empty() || !m_stamp) {
+  if (m_path.empty()) {
+    m_stamp.reset();
     Q_EMIT decodeFinished();
     return;
   }
   m_cancel = std::make_shared<std::atomic_bool>(false);
   m_decoding = true;
   const QSize pane = size().expandedTo(QSize(64, 64));
-  m_pool.start([this, path = m_path, pane, cancel = m_cancel, generation] {
-    Decoded decoded = DecodePreview(path, pane, *cancel);
+  // The worker only hands this pane's address on to the posted call.
+  PreviewPool()->start([this, poster = m_poster, path = m_path, pane, unchangedIf = std::move(unchangedIf),
+                        cancel = m_cancel, generation] {
+    Looked looked = LookAndDecode(path, pane, unchangedIf, *cancel);
     if (cancel->load()) return;
-    // The pane outlives this task (its destructor waits), and a posted call
-    // to a pane being destroyed is dropped with it.
-    QMetaObject::invokeMethod(
-        this,
-        [this, generation, decoded = std::move(decoded)]() mutable {
-          if (generation != m_generation) return;  // a newer path came meanwhile
-          m_decoding = false;
-          m_cancel.reset();
-          m_image = std::move(decoded.image);
-          m_pictureSize = m_image.isNull() ? QSize() : decoded.pictureSize;
-          update();
-          Q_EMIT decodeFinished();
-        },
-        Qt::QueuedConnection);
+    poster->Post([this, generation, looked = std::move(looked)]() mutable {
+      if (generation != m_generation) return;  // a newer path came meanwhile
+      TakeLooked(looked.stamp, looked.unchanged, std::move(looked.decoded.image), looked.decoded.pictureSize);
+    });
   });
+}
+
+void PreviewPane::TakeLooked(const std::optional<FileStamp>& stamp, bool unchanged, QImage image,
+                             QSize pictureSize) {
+  m_decoding = false;
+  m_cancel.reset();
+  m_stamp = stamp;
+  if (unchanged) {
+    m_image = std::move(m_kept);
+  } else {
+    m_image = std::move(image);
+    m_pictureSize = m_image.isNull() ? QSize() : pictureSize;
+  }
+  m_kept = QImage();
+  update();
+  Q_EMIT decodeFinished();
 }
 
 QRect PreviewPane::FitRect(QSize picture, QSize pane) {
@@ -118,11 +150,12 @@ void PreviewPane::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), palette().color(QPalette::Window));
   p.setPen(palette().color(QPalette::Dark));
   p.drawRect(rect().adjusted(0, 0, -1, -1));
-  if (m_image.isNull()) return;
+  const QImage& shown = m_image.isNull() ? m_kept : m_image;
+  if (shown.isNull()) return;
   QRect inner = rect().adjusted(1, 1, -1, -1);
   QRect target = FitRect(m_pictureSize, inner.size()).translated(inner.topLeft());
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.drawImage(target, m_image);
+  p.drawImage(target, shown);
 }
 
 }  // namespace tabulon

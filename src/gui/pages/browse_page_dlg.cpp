@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +26,8 @@
 #include "gui/pages/read_error_text.h"
 #include "gui/pages/thumbnail_loader.h"
 #include "gui/pages/thumbnail_store.h"
-#include "gui/pages/worker_post.h"
+#include "gui/work/gui_poster.h"
+#include "gui/work/work_pools.h"
 
 namespace tabulon {
 namespace {
@@ -98,7 +100,7 @@ std::vector<ScannedPicture> Measure(const std::string& folder, const std::vector
 CBrowsePageDlg::CBrowsePageDlg(BrowsePageInputs inputs, QWidget* parent)
     : QWidget(parent),
       m_inputs(std::move(inputs)),
-      m_target(std::make_shared<PostTarget>(this)),
+      m_poster(GuiPoster::For(this)),
       m_loader(new ThumbnailLoader(
           m_inputs.thumbnailWorkers,
           std::make_shared<const ThumbnailStore>(m_inputs.thumbnailCache ? *m_inputs.thumbnailCache
@@ -110,7 +112,6 @@ CBrowsePageDlg::CBrowsePageDlg(BrowsePageInputs inputs, QWidget* parent)
 }
 
 CBrowsePageDlg::~CBrowsePageDlg() {
-  m_target->Detach();
   if (m_listCancel) m_listCancel->store(true);
   if (m_measureCancel) m_measureCancel->store(true);
   m_loader->Cancel();
@@ -121,9 +122,9 @@ CBrowsePageDlg::~CBrowsePageDlg() {
 void CBrowsePageDlg::CollectPlaces() {
   std::function<std::vector<UserPlace>()> collect = m_inputs.collectPlaces;
   if (!collect) collect = [] { return CollectUserPlaces(PlaceEnvironment::FromProcess()); };
-  ListingPool()->start([collect = std::move(collect), target = m_target, this] {
+  FileWaitPool()->start([collect = std::move(collect), poster = m_poster, this] {
     std::vector<UserPlace> places = collect();
-    target->Post([this, places = std::move(places)]() mutable {
+    poster->Post([this, places = std::move(places)]() mutable {
       m_tree->folderModel()->SetPlaces(std::move(places));
       Q_EMIT placesReady();
     });
@@ -240,7 +241,7 @@ void CBrowsePageDlg::ListFolderPictures(const std::string& folder) {
   }
   // The previous folder's count goes at once: this folder's comes with its names.
   m_countLabel->setText(QStringLiteral("正在读取..."));
-  ListingPool()->start([target = m_target, cancel = m_listCancel, generation = m_listGeneration,
+  FileWaitPool()->start([poster = m_poster, cancel = m_listCancel, generation = m_listGeneration,
                         folder = m_folderPath, page = this] {
     FolderListing listing = ListPictureFiles(folder, cancel.get());
     if (listing.cancelled) return;
@@ -251,7 +252,7 @@ void CBrowsePageDlg::ListFolderPictures(const std::string& folder) {
       names.push_back(ListedName{std::move(entry.name), std::move(text)});
     }
     const int error = listing.opened ? 0 : listing.error;
-    target->Post([page, generation, folder, error, names = std::move(names)]() mutable {
+    poster->Post([page, generation, folder, error, names = std::move(names)]() mutable {
       page->OnListing(generation, folder, error, std::move(names));
     });
   });
@@ -371,17 +372,14 @@ void CBrowsePageDlg::AddSelectedPictures() {
   // The batch starts at the command: its rows get the unit price of this moment.
   const BatchId batch = m_inputs.startBatch ? m_inputs.startBatch() : BatchId{0};
   const std::string folder = m_model->folder();
-  if (static_cast<int>(names.size()) <= kMeasureOnGuiThreadMax) {
-    FinishPick(batch, Measure(folder, names, nullptr));
-    return;
-  }
-  // A large selection, perhaps on a share: measured on a worker, rows in order.
+  // Measured on a worker, however few: one file on a slow share would hold up
+  // the window. Rows come in order.
   SetMeasuring(true);
   m_measureCancel = std::make_shared<std::atomic<bool>>(false);
-  ListingPool()->start([target = m_target, cancel = m_measureCancel, folder, names = std::move(names),
+  FileWaitPool()->start([poster = m_poster, cancel = m_measureCancel, folder, names = std::move(names),
                         page = this, batch] {
     std::vector<ScannedPicture> measured = Measure(folder, names, cancel.get());
-    target->Post([page, batch, measured = std::move(measured)]() mutable {
+    poster->Post([page, batch, measured = std::move(measured)]() mutable {
       page->SetMeasuring(false);
       page->FinishPick(batch, std::move(measured));
     });

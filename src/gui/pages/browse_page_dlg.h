@@ -31,7 +31,7 @@ namespace tabulon {
 class CFolderTree;
 class ItemSizeDelegate;
 class PictureListModel;
-class PostTarget;
+class GuiPoster;
 class ThumbnailLoader;
 struct ListedName;
 
@@ -61,8 +61,6 @@ class CBrowsePageDlg : public QWidget {
   static constexpr QSize kLargeTiles{200, 180};
   static constexpr QSize kMediumTiles{100, 90};
   static constexpr QSize kSmallTiles{50, 45};
-  // A selection larger than this is measured on a worker thread.
-  static constexpr int kMeasureOnGuiThreadMax = 8;
 
   explicit CBrowsePageDlg(BrowsePageInputs inputs, QWidget* parent = nullptr);
   // Cancels listing, tiles and measuring at once; never waits for a worker.
@@ -121,7 +119,7 @@ class CBrowsePageDlg : public QWidget {
   void ApplyViewMode();
 
   BrowsePageInputs m_inputs;
-  std::shared_ptr<PostTarget> m_target;
+  std::shared_ptr<GuiPoster> m_poster;
   ThumbnailLoader* m_loader;
   PictureListModel* m_model;
   CFolderTree* m_tree = nullptr;

@@ -8,7 +8,8 @@
 #include "core/scan/scan_paths.h"
 #include "core/text/path_text.h"
 #include "gui/app/path_io.h"
-#include "gui/pages/worker_post.h"
+#include "gui/work/gui_poster.h"
+#include "gui/work/work_pools.h"
 
 namespace tabulon {
 
@@ -66,7 +67,7 @@ QString PlaceText(const UserPlace& place) {
 
 FolderTreeModel::FolderTreeModel(std::vector<UserPlace> places, QObject* parent)
     : QAbstractItemModel(parent),
-      m_target(std::make_shared<PostTarget>(this)),
+      m_poster(GuiPoster::For(this)),
       m_folderIcon(FolderIcon(false)),
       m_linkIcon(FolderIcon(true)),
       m_computerIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon)),
@@ -103,7 +104,7 @@ void FolderTreeModel::SetPlaces(const std::vector<UserPlace>& places) {
   endInsertRows();
 }
 
-FolderTreeModel::~FolderTreeModel() { m_target->Detach(); }
+FolderTreeModel::~FolderTreeModel() = default;
 
 FolderTreeModel::Node* FolderTreeModel::NodeOf(const QModelIndex& index) const {
   return index.isValid() ? static_cast<Node*>(index.internalPointer()) : nullptr;
@@ -196,12 +197,12 @@ void FolderTreeModel::Expand(const QModelIndex& index) {
   node->children.push_back(std::move(pending));
   endInsertRows();
 
-  ListingPool()->start([target = m_target, node, ticket, folder = node->path, model = this] {
+  FileWaitPool()->start([poster = m_poster, node, ticket, folder = node->path, model = this] {
     FolderListing listing = ListSubfolders(folder);
     std::vector<QString> texts;
     texts.reserve(listing.entries.size());
     for (const FolderEntry& entry : listing.entries) texts.push_back(DisplayText(entry.name));
-    target->Post([model, node, ticket, listing = std::move(listing), texts = std::move(texts)]() mutable {
+    poster->Post([model, node, ticket, listing = std::move(listing), texts = std::move(texts)]() mutable {
       model->ApplyListing(node, ticket, listing, std::move(texts));
     });
   });

@@ -15,7 +15,7 @@
 
 namespace tabulon {
 
-class PostTarget;
+class GuiPoster;
 struct FolderListing;
 
 class FolderTreeModel : public QAbstractItemModel {
@@ -63,7 +63,7 @@ class FolderTreeModel : public QAbstractItemModel {
                     std::vector<QString> texts);
 
   std::vector<std::unique_ptr<Node>> m_top;
-  std::shared_ptr<PostTarget> m_target;
+  std::shared_ptr<GuiPoster> m_poster;
   QIcon m_folderIcon;
   QIcon m_linkIcon;
   QIcon m_computerIcon;

@@ -1,42 +1,33 @@
 #include "gui/pages/scan_runner.h"
 
+#include "gui/work/gui_poster.h"
+#include "gui/work/work_pools.h"
+
 namespace tabulon {
-namespace {
 
-// How often pictures and progress reach the window while a scan runs.
-constexpr int kHandOnMs = 50;
-
-}  // namespace
-
-ScanRunner::ScanRunner(QObject* parent) : QObject(parent) {
-  m_timer.setInterval(kHandOnMs);
-  connect(&m_timer, &QTimer::timeout, this, &ScanRunner::HandOn);
-}
+ScanRunner::ScanRunner(QObject* parent)
+    : QObject(parent),
+      m_batches(BatchPoster<ScannedPicture>::Make(
+          this, kBatchGap, [this](std::vector<ScannedPicture> pictures) { EmitBatch(std::move(pictures)); })),
+      m_poster(GuiPoster::For(this)) {}
 
 ScanRunner::~ScanRunner() {
   if (m_job) m_job->Cancel();
-  if (m_thread.joinable()) m_thread.join();
+  if (m_workerDone.valid()) m_workerDone.wait();
 }
 
 bool ScanRunner::Start(const ScanParameters& parameters) {
   if (m_job) return false;
-  if (m_thread.joinable()) m_thread.join();  // ended already; its result was handed on
-  m_job = std::make_unique<ScanJob>(parameters);
-  m_pending.clear();
-  ScanJob* job = m_job.get();
-  m_thread = std::thread([this, job] {
-    ScanResult result = job->Run([this](ScannedPicture&& picture) {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_pending.push_back(std::move(picture));
-    });
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_result = result;
-    }
-    // The thread never waits for the window: the rest happens on the GUI thread.
-    QMetaObject::invokeMethod(this, &ScanRunner::OnWorkerDone, Qt::QueuedConnection);
+  m_job = std::make_shared<ScanJob>(parameters);
+  auto done = std::make_shared<std::promise<void>>();
+  m_workerDone = done->get_future();
+  ScanPool()->start([job = m_job, batches = m_batches, poster = m_poster, done, this] {
+    ScanResult result = job->Run([&batches](ScannedPicture&& picture) { batches->Add(std::move(picture)); },
+                                 [&batches] { batches->Request(); });
+    // The worker never waits for the window: the rest happens on the GUI thread.
+    poster->Post([this, result = std::move(result)] { OnScanEnded(result); });
+    done->set_value();
   });
-  m_timer.start();
   return true;
 }
 
@@ -44,22 +35,15 @@ void ScanRunner::Cancel() {
   if (m_job) m_job->Cancel();
 }
 
-
-void ScanRunner::HandOn() {
-  std::vector<ScannedPicture> batch;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    batch.swap(m_pending);
-  }
-  if (!batch.empty()) Q_EMIT picturesReady(batch);
+void ScanRunner::EmitBatch(std::vector<ScannedPicture> pictures) {
+  if (!pictures.empty()) Q_EMIT picturesReady(pictures);
+  // Progress is read when a batch goes out: coalesced with the pictures.
   if (m_job) Q_EMIT progressChanged(m_job->progress());
 }
 
-void ScanRunner::OnWorkerDone() {
-  m_timer.stop();
-  HandOn();
-  if (m_thread.joinable()) m_thread.join();
-  ScanResult result = m_result;
+void ScanRunner::OnScanEnded(const ScanResult& result) {
+  // Every picture was added before the end was posted.
+  m_batches->Flush();
   m_job.reset();
   Q_EMIT finished(result);
 }

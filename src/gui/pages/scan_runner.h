@@ -1,23 +1,27 @@
 #pragma once
-// Runs a folder scan on a thread of its own and hands its pictures and progress
-// to the GUI thread, so the window keeps answering while a scan runs.
+// Runs a folder scan on a worker and hands its pictures and progress to the GUI
+// thread in batches, so the window keeps answering while a scan runs.
 
 #include <QObject>
-#include <QTimer>
 
+#include <future>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "core/scan/scan_job.h"
+#include "gui/work/batch_poster.h"
 
 namespace tabulon {
+
+class GuiPoster;
 
 class ScanRunner : public QObject {
   Q_OBJECT
 
  public:
+  // The shortest time between two batches of pictures reaching the window.
+  static constexpr std::chrono::milliseconds kBatchGap{50};
+
   explicit ScanRunner(QObject* parent = nullptr);
   // Cancels a running scan and waits for the file being measured.
   ~ScanRunner() override;
@@ -36,16 +40,14 @@ class ScanRunner : public QObject {
   void finished(const tabulon::ScanResult& result);
 
  private:
-  void HandOn();
-  void OnWorkerDone();
+  void EmitBatch(std::vector<ScannedPicture> pictures);
+  void OnScanEnded(const ScanResult& result);
 
-  std::unique_ptr<ScanJob> m_job;
-  std::thread m_thread;
-  QTimer m_timer;
-  // Filled by the scan thread, emptied by the GUI thread.
-  std::mutex m_mutex;
-  std::vector<ScannedPicture> m_pending;
-  ScanResult m_result;
+  std::shared_ptr<ScanJob> m_job;
+  // Set by the worker when the scan's last call has returned.
+  std::future<void> m_workerDone;
+  std::shared_ptr<BatchPoster<ScannedPicture>> m_batches;
+  std::shared_ptr<GuiPoster> m_poster;
 };
 
 }  // namespace tabulon

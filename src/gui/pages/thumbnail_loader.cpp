@@ -8,9 +8,17 @@
 
 #include "gui/pages/cached_tile.h"
 #include "gui/pages/thumbnail_store.h"
-#include "gui/pages/worker_post.h"
+#include "gui/work/batch_poster.h"
+#include "gui/work/work_pools.h"
 
 namespace tabulon {
+
+// A drawn tile on its way to the GUI thread.
+struct ThumbnailLoader::ReadyTile {
+  quint64 generation = 0;
+  int index = -1;
+  DrawnTile drawn;
+};
 
 struct ThumbnailLoader::Shared {
   std::mutex mutex;
@@ -32,7 +40,7 @@ namespace {
 
 // One worker: takes tiles of the current generation until none is left.
 void RunWorker(const std::shared_ptr<ThumbnailLoader::Shared>& shared,
-               const std::shared_ptr<PostTarget>& target, ThumbnailLoader* loader) {
+               const std::shared_ptr<BatchPoster<ThumbnailLoader::ReadyTile>>& tiles) {
   for (;;) {
     std::filesystem::path path;
     QSize box;
@@ -70,10 +78,7 @@ void RunWorker(const std::shared_ptr<ThumbnailLoader::Shared>& shared,
       std::lock_guard<std::mutex> lock(shared->mutex);
       if (generation != shared->generation) continue;  // stale: dropped here already
     }
-    DrawnTile drawn{std::move(result.tile), result.stamp, result.fromCache};
-    target->Post([loader, generation, index, drawn = std::move(drawn)] {
-      Q_EMIT loader->tileReady(generation, index, drawn);
-    });
+    tiles->Add({generation, index, DrawnTile{std::move(result.tile), result.stamp, result.fromCache}});
   }
 }
 
@@ -82,14 +87,18 @@ void RunWorker(const std::shared_ptr<ThumbnailLoader::Shared>& shared,
 ThumbnailLoader::ThumbnailLoader(unsigned workers, std::shared_ptr<const ThumbnailStore> store,
                                  QObject* parent)
     : QObject(parent), m_shared(std::make_shared<Shared>()),
-      m_target(std::make_shared<PostTarget>(this)) {
+      // Tiles from the cache come fast: the ones ready together go in one call.
+      m_tiles(BatchPoster<ReadyTile>::Make(this, std::chrono::milliseconds(0),
+                                           [this](std::vector<ReadyTile> tiles) {
+                                             for (const ReadyTile& t : tiles)
+                                               Q_EMIT tileReady(t.generation, t.index, t.drawn);
+                                           })) {
   m_shared->store = std::move(store);
   m_shared->maxWorkers =
       workers > 0 ? workers : static_cast<unsigned>(std::max(1, QThread::idealThreadCount()));
 }
 
 ThumbnailLoader::~ThumbnailLoader() {
-  m_target->Detach();
   Cancel();
 }
 
@@ -164,9 +173,7 @@ void ThumbnailLoader::StartWorkers() {
     m_shared->running += toStart;
   }
   for (unsigned k = 0; k < toStart; ++k) {
-    ThumbnailPool()->start([shared = m_shared, target = m_target, loader = this] {
-      RunWorker(shared, target, loader);
-    });
+    ThumbnailPool()->start([shared = m_shared, tiles = m_tiles] { RunWorker(shared, tiles); });
   }
 }
 

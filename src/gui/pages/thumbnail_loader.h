@@ -20,7 +20,8 @@
 
 namespace tabulon {
 
-class PostTarget;
+template <typename T>
+class BatchPoster;
 class ThumbnailStore;
 
 // A tile a worker drew, with the stamp of the file it shows.
@@ -69,12 +70,13 @@ class ThumbnailLoader : public QObject {
  public:
   // The queue and generation the workers share; outlives the loader.
   struct Shared;
+  struct ReadyTile;
 
  private:
   void StartWorkers();
 
   std::shared_ptr<Shared> m_shared;
-  std::shared_ptr<PostTarget> m_target;
+  std::shared_ptr<BatchPoster<ReadyTile>> m_tiles;
   quint64 m_generation = 0;
 };
 

@@ -148,6 +148,36 @@ TEST_F(OrderTree, RowsLabelsPathsAndOrder) {
   }
 }
 
+// The progress hook runs on the calling thread each time the progress may
+// have moved: after the last call, progress() is the result's count; between
+// calls it never goes back; not-pictures move it too.
+TEST_F(OrderTree, ProgressHookFollowsEveryFileAndPicture) {
+  for (unsigned threads : {1u, 2u, 0u}) {
+    SCOPED_TRACE(threads);
+    ScanJob job(ScanParameters{root_, true, threads});
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<ScanProgress> seen;
+    std::size_t pictures = 0;
+    bool otherThread = false;
+    ScanResult result = job.Run([&](ScannedPicture&&) { ++pictures; },
+                                [&] {
+                                  otherThread = otherThread || std::this_thread::get_id() != caller;
+                                  seen.push_back(job.progress());
+                                });
+    EXPECT_FALSE(otherThread);
+    // Every regular file walked and every picture handed on.
+    EXPECT_GE(seen.size(), result.filesSeen + pictures);
+    ASSERT_FALSE(seen.empty());
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+      EXPECT_LE(seen[i - 1].filesSeen, seen[i].filesSeen);
+      EXPECT_LE(seen[i - 1].picturesFound, seen[i].picturesFound);
+    }
+    EXPECT_EQ(seen.back().filesSeen, result.filesSeen);
+    EXPECT_EQ(seen.back().picturesFound, result.picturesFound);
+    EXPECT_EQ(result.picturesFound, 5u);
+  }
+}
+
 TEST_F(OrderTree, FolderThatCannotBeListed) {
   struct Case {
     std::string folder;

@@ -1,5 +1,6 @@
-#include "gui/pages/worker_post.h"
+#include "gui/work/work_pools.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 namespace tabulon {
@@ -18,8 +19,18 @@ QThreadPool* ThumbnailPool() {
   return pool;
 }
 
-QThreadPool* ListingPool() {
+QThreadPool* FileWaitPool() {
   static QThreadPool* pool = MakePool(4);
+  return pool;
+}
+
+QThreadPool* PreviewPool() {
+  static QThreadPool* pool = MakePool(2);
+  return pool;
+}
+
+QThreadPool* ScanPool() {
+  static QThreadPool* pool = MakePool(2);
   return pool;
 }
 
