@@ -278,7 +278,7 @@ class MainWindowWiringTest : public QObject {
   void pickKeepsThePriceOfItsClick() {
     QFETCH(bool, scanMeanwhile);
     test::TempDir dir;
-    const int picked = CBrowsePageDlg::kMeasureOnGuiThreadMax + 2;  // measured on a worker
+    const int picked = 6;
     const fs::path folder = MakeFolder(dir, picked);
     Window w;
     QVERIFY(w.List(folder));
