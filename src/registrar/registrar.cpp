@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "core/text/atomic_file.h"
+#include "core/fs/atomic_file.h"
 #include "registrar/command_line.h"
 #include "registrar/folder_action.h"
 #include "registrar/quoting.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/customers/customer_file.h"
-#include "core/text/file_version.h"
+#include "core/fs/file_version.h"
 
 namespace tabulon {
 

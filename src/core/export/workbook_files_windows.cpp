@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/export/workbook_files.h"
-#include "core/text/system_path_windows.h"
+#include "core/fs/system_path_windows.h"
 #include "core/text/wide_text_windows.h"
 
 namespace tabulon {

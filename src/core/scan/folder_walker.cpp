@@ -5,8 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "core/fs/path_text.h"
 #include "core/scan/scan_paths.h"
-#include "core/text/path_text.h"
 
 namespace tabulon {
 namespace {

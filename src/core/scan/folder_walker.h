@@ -17,7 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/scan/folder_reader.h"
+#include "core/fs/scan_folder_reader.h"
 
 namespace tabulon {
 

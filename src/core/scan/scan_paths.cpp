@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/text/path_text.h"
+#include "core/fs/path_text.h"
 
 namespace tabulon {
 

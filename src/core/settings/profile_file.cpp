@@ -1,10 +1,10 @@
 #include "core/settings/profile_file.h"
 
+#include "core/fs/atomic_file.h"
+#include "core/fs/path_text.h"
 #include "core/settings/profile_lock.h"
-#include "core/text/atomic_file.h"
 #include "core/text/gb18030.h"
 #include "core/text/number_text.h"
-#include "core/text/path_text.h"
 #include "core/text/utf8.h"
 
 namespace tabulon {

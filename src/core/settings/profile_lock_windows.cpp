@@ -5,8 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "core/fs/system_path_windows.h"
 #include "core/settings/profile_lock.h"
-#include "core/text/system_path_windows.h"
 
 namespace tabulon {
 

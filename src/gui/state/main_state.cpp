@@ -2,10 +2,10 @@
 
 #include "core/customers/customer_file.h"
 #include "core/customers/customer_prices.h"
+#include "core/fs/path_text.h"
 #include "core/settings/settings_dir.h"
 #include "core/settings/table_settings.h"
 #include "core/text/number_text.h"
-#include "core/text/path_text.h"
 #include "gui/mainwnd/result_table_model.h"
 
 namespace tabulon {

@@ -1,4 +1,4 @@
-#include "core/scan/folder_reader.h"
+#include "core/fs/scan_folder_reader.h"
 
 #include <dirent.h>
 #include <fcntl.h>

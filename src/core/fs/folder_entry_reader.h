@@ -20,12 +20,12 @@ struct FolderId {
   bool operator==(const FolderId&) const = default;
 };
 
-class FolderReader {
+class FolderEntryReader {
  public:
-  FolderReader();
-  ~FolderReader();
-  FolderReader(const FolderReader&) = delete;
-  FolderReader& operator=(const FolderReader&) = delete;
+  FolderEntryReader();
+  ~FolderEntryReader();
+  FolderEntryReader(const FolderEntryReader&) = delete;
+  FolderEntryReader& operator=(const FolderEntryReader&) = delete;
 
   // Opens the folder for listing; false with error() set. Never waits on a pipe.
   bool Open(const std::string& folder);

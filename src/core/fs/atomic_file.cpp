@@ -1,6 +1,6 @@
 // The platform-independent part of PendingFile; staging and committing are in
 // atomic_file_posix.cpp and atomic_file_windows.cpp.
-#include "core/text/atomic_file.h"
+#include "core/fs/atomic_file.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "core/text/atomic_file.h"
+#include "core/fs/atomic_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "core/text/regular_file.h"
+#include "core/fs/regular_file.h"
 
 namespace tabulon {
 

@@ -4,8 +4,9 @@
 
 #include <cerrno>
 
-#include "core/scan/dir_reader.h"
-#include "core/text/system_path_windows.h"
+#include "core/fs/folder_entry_reader.h"
+#include "core/fs/system_error_windows.h"
+#include "core/fs/system_path_windows.h"
 #include "core/text/wide_text_windows.h"
 
 namespace tabulon {
@@ -35,7 +36,7 @@ HANDLE OpenForAttributes(const std::wstring& path) {
 
 }  // namespace
 
-struct FolderReader::State {
+struct FolderEntryReader::State {
   HANDLE find = INVALID_HANDLE_VALUE;
   WIN32_FIND_DATAW data{};
   bool pending = false;  // data holds an entry not yet handed out
@@ -44,10 +45,10 @@ struct FolderReader::State {
   }
 };
 
-FolderReader::FolderReader() = default;
-FolderReader::~FolderReader() = default;
+FolderEntryReader::FolderEntryReader() = default;
+FolderEntryReader::~FolderEntryReader() = default;
 
-bool FolderReader::Open(const std::string& folder) {
+bool FolderEntryReader::Open(const std::string& folder) {
   state_ = std::make_unique<State>();
   error_ = 0;
   const std::wstring wide = WideFromUtf8(folder);
@@ -86,7 +87,7 @@ bool FolderReader::Open(const std::string& folder) {
   return true;
 }
 
-bool FolderReader::Next(std::string& name, EntryType& type) {
+bool FolderEntryReader::Next(std::string& name, EntryType& type) {
   if (!state_ || state_->find == INVALID_HANDLE_VALUE) return false;
   for (;;) {
     if (!state_->pending) {

@@ -15,10 +15,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/text/atomic_file.h"
+#include "core/fs/atomic_file.h"
+#include "core/fs/regular_file.h"
+#include "core/fs/system_error_windows.h"
+#include "core/fs/system_path_windows.h"
 #include "core/text/gb18030.h"
-#include "core/text/regular_file.h"
-#include "core/text/system_path_windows.h"
 #include "core/text/wide_text_windows.h"
 
 namespace tabulon {

@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "core/scan/dir_reader.h"
+#include "core/fs/folder_entry_reader.h"
 
 namespace tabulon {
 
@@ -25,17 +25,17 @@ EntryType TypeOf(unsigned char type) {
 
 }  // namespace
 
-struct FolderReader::State {
+struct FolderEntryReader::State {
   DIR* dir = nullptr;
   ~State() {
     if (dir) ::closedir(dir);
   }
 };
 
-FolderReader::FolderReader() = default;
-FolderReader::~FolderReader() = default;
+FolderEntryReader::FolderEntryReader() = default;
+FolderEntryReader::~FolderEntryReader() = default;
 
-bool FolderReader::Open(const std::string& folder) {
+bool FolderEntryReader::Open(const std::string& folder) {
   state_ = std::make_unique<State>();
   error_ = 0;
   // opendir opens with O_DIRECTORY and O_NONBLOCK: a pipe fails at once.
@@ -53,7 +53,7 @@ bool FolderReader::Open(const std::string& folder) {
   return true;
 }
 
-bool FolderReader::Next(std::string& name, EntryType& type) {
+bool FolderEntryReader::Next(std::string& name, EntryType& type) {
   if (!state_ || !state_->dir) return false;
   for (;;) {
     errno = 0;

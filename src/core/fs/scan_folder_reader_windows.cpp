@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/scan/dir_reader.h"
-#include "core/scan/folder_reader.h"
+#include "core/fs/folder_entry_reader.h"
+#include "core/fs/path_text.h"
+#include "core/fs/scan_folder_reader.h"
+#include "core/fs/system_path_windows.h"
 #include "core/scan/natural_order.h"
 #include "core/scan/scan_paths.h"
-#include "core/text/path_text.h"
-#include "core/text/system_path_windows.h"
 
 namespace tabulon {
 namespace {
@@ -65,7 +65,7 @@ ScanListing ScanFolderReader::Read(const ScanFolder* parent, const std::string& 
     out.error = EBADF;
     return out;
   }
-  FolderReader reader;
+  FolderEntryReader reader;
   if (!reader.Open(name)) {
     out.error = reader.error();
     return out;
