@@ -195,11 +195,4 @@ Status ProfileFile::WriteString(std::string_view section, std::string_view key,
   return Write(section, {{std::string(key), std::string(value)}});
 }
 
-std::filesystem::path ProfileLock::LockPathFor(const std::filesystem::path& profile) {
-  std::filesystem::path name(".");
-  name += profile.filename();
-  name += ".lock";
-  return profile.parent_path() / name;
-}
-
 }  // namespace tabulon
