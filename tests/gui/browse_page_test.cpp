@@ -29,7 +29,6 @@
 
 #include "core/browse/thumbnail_cache.h"
 #include "core/fs/path_text.h"
-#include "core/scan/scan_paths.h"
 #include "gui/app/path_io.h"
 #include "gui/app/stat_app.h"
 #include "gui/pages/browse_page_dlg.h"

@@ -20,7 +20,6 @@
 #include <string>
 
 #include "core/fs/path_text.h"
-#include "core/scan/scan_paths.h"
 #include "core/table/result_table.h"
 #include "gui/app/desktop.h"
 #include "gui/app/stat_app.h"

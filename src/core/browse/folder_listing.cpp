@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "core/fs/folder_entry_reader.h"
+#include "core/fs/path_text.h"
 #include "core/scan/natural_order.h"
-#include "core/scan/scan_paths.h"
 
 namespace tabulon {
 namespace {

@@ -11,4 +11,11 @@ std::string_view LastPathComponent(std::string_view path) {
   return path.substr(begin, end - begin);
 }
 
+std::string JoinPath(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (!path.empty() && !IsPathSeparator(path.back())) path += PathSeparator();
+  path += name;
+  return path;
+}
+
 }  // namespace tabulon

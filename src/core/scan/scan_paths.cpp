@@ -18,13 +18,6 @@ std::string ScanRootPrefix(std::string_view root) {
   return std::string(root.substr(0, end));
 }
 
-std::string JoinPath(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (!path.empty() && !IsPathSeparator(path.back())) path += PathSeparator();
-  path += name;
-  return path;
-}
-
 std::string FolderLabel(std::string_view folder, std::string_view rootPrefix) {
   if (folder.substr(0, rootPrefix.size()) == rootPrefix) folder.remove_prefix(rootPrefix.size());
   return std::string(folder);

@@ -3,7 +3,6 @@
 #include <QColor>
 
 #include "core/fs/path_text.h"
-#include "core/scan/scan_paths.h"
 #include "core/scan/scanned_picture_row.h"
 #include "core/settings/table_settings.h"
 #include "core/table/result_columns.h"

@@ -6,7 +6,6 @@
 
 #include "core/browse/folder_listing.h"
 #include "core/fs/path_text.h"
-#include "core/scan/scan_paths.h"
 #include "gui/app/path_io.h"
 #include "gui/pages/worker_post.h"
 

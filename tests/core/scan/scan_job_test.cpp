@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include "core/fs/path_text.h"
-#include "core/scan/scan_paths.h"
 #include "support/folder_link.h"
 #include "support/long_path.h"
 #include "support/picture_writer.h"
