@@ -122,12 +122,10 @@ bool FolderEntryReader::OpenIn(const FolderEntryReader&, const std::string&) {
 }
 
 bool FolderEntryReader::Follow(const std::string& name, EntryType& type, int& error) const {
-  std::string path = state_ ? state_->folder : std::string();
-  if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
-  return FollowPath(path + name, type, error);
+  return FollowPath(JoinPath(state_ ? state_->folder : std::string(), name), type, error);
 }
 
-// Folders of Windows drives and shares are all files.
+// Windows shows no kernel state as folders of files.
 bool FolderEntryReader::OnPseudoFileSystem() const { return false; }
 
 // Not looked at on Windows: a listing the deletion broke off reports its read error.
