@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/fs/path_text.h"
 #include "core/scan/natural_order.h"
 #include "core/scan/scan_paths.h"
 

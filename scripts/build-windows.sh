@@ -426,7 +426,7 @@ log "running the tests under wine, code page 1252"
 log "running the tests of names and paths under wine, code page 936"
 "$wineserver" -w
 (cd "$build" && LC_ALL=zh_CN.UTF-8 ctest --output-on-failure --timeout 600 --parallel "$jobs" \
-   -R '^(core_text_tests|core_settings_tests|core_export_tests|core_measure_tests|core_scan_tests|cli_.*|gui_scan_page_tests|gui_browse_page_tests)$')
+   -R '^(core_text_tests|core_fs_tests|core_settings_tests|core_export_tests|core_measure_tests|core_scan_tests|cli_.*|gui_scan_page_tests|gui_browse_page_tests)$')
 
 # The exports of one deep Chinese-named tree, against the Linux program's.
 linux_cli=""

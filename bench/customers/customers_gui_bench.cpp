@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/text/atomic_file.h"
+#include "core/fs/atomic_file.h"
 #include "customers/customer_list_corpus.h"
 #include "gui/customers/customer_dlg.h"
 #include "gui/customers/customer_list_view.h"

@@ -5,7 +5,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
-#include "core/text/atomic_file.h"
+#include "core/fs/atomic_file.h"
 
 namespace {
 

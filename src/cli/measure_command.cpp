@@ -7,9 +7,9 @@
 
 #include "cli/commands.h"
 #include "cli/output_text.h"
+#include "core/fs/path_text.h"
 #include "core/measure/measure_picture.h"
 #include "core/text/number_text.h"
-#include "core/text/path_text.h"
 
 namespace tabulon::cli {
 namespace {

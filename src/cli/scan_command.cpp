@@ -12,17 +12,17 @@
 #include "core/export/excel_export.h"
 #include "core/export/export_from_table.h"
 #include "core/export/text_export.h"
+#include "core/fs/atomic_file.h"
+#include "core/fs/path_text.h"
 #include "core/scan/scan_job.h"
 #include "core/scan/scanned_picture_row.h"
 #include "core/settings/app_settings.h"
-#include "core/settings/table_settings.h"
 #include "core/settings/profile_file.h"
 #include "core/settings/settings_dir.h"
+#include "core/settings/table_settings.h"
 #include "core/table/result_columns.h"
 #include "core/table/result_table.h"
-#include "core/text/atomic_file.h"
 #include "core/text/number_text.h"
-#include "core/text/path_text.h"
 
 namespace tabulon::cli {
 namespace {

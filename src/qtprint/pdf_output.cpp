@@ -6,7 +6,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
-#include "core/text/atomic_file.h"
+#include "core/fs/atomic_file.h"
 #include "qtprint/print_painter.h"
 
 namespace tabulon {

@@ -1,18 +1,16 @@
 #include "registrar/registrar.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <system_error>
 
-#include "core/text/atomic_file.h"
+#include "core/fs/atomic_file.h"
 #include "registrar/command_line.h"
 #include "registrar/folder_action.h"
 #include "registrar/quoting.h"
 #include "registrar/uca_document.h"
+#include "registrar/user_account.h"
 
 namespace tabulon::registrar {
 
@@ -139,10 +137,7 @@ bool ReadUca(const fs::path& path, std::string& content, std::string& problem) {
 
 Status FindUserFolders(const EnvLookup& env, UserFolders& folders) {
   fs::path home = AbsoluteEnv(env, "HOME");
-  if (home.empty()) {
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
-      home = pw->pw_dir;
-  }
+  if (home.empty()) home = AccountHomeFolder();
   folders.dataHome = AbsoluteEnv(env, "XDG_DATA_HOME");
   folders.configHome = AbsoluteEnv(env, "XDG_CONFIG_HOME");
   if ((folders.dataHome.empty() || folders.configHome.empty()) && home.empty())
@@ -314,7 +309,7 @@ int RunAmbrel(std::string_view parameter, const EnvLookup& env, std::ostream& ou
       err << "ambrel: " << st.message << "; nothing was changed\n";
       return 0;
     }
-    if (::access(program.c_str(), X_OK) != 0)
+    if (!IsExecutableFile(program))
       err << "ambrel: warning: " << program << " is not an executable file\n";
     registrar.Add(program, err);
     return 0;

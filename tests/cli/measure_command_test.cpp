@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/fs/path_text.h"
 #include "core/measure/measure_picture.h"
 #include "core/text/number_text.h"
-#include "core/text/path_text.h"
+#include "core/fs/path_text.h"
 #ifdef TABULON_HAVE_CDR
 #include "support/cdr_writer.h"
 #endif

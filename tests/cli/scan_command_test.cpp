@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/fs/path_text.h"
 #include "core/text/gb18030.h"
-#include "core/text/path_text.h"
 #include "support/picture_writer.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"

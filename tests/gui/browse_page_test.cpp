@@ -28,8 +28,7 @@
 #include <vector>
 
 #include "core/browse/thumbnail_cache.h"
-#include "core/scan/scan_paths.h"
-#include "core/text/path_text.h"
+#include "core/fs/path_text.h"
 #include "gui/app/path_io.h"
 #include "gui/app/stat_app.h"
 #include "gui/pages/browse_page_dlg.h"

@@ -18,7 +18,7 @@
 #include <cerrno>
 
 #include "core/customers/customer_file.h"
-#include "core/text/atomic_file.h"
+#include "core/fs/atomic_file.h"
 #include "core/text/gb18030.h"
 #include "gui/app/stat_app.h"
 #include "gui/customers/customer_dlg.h"

@@ -17,16 +17,16 @@
 
 #include <deque>
 
+#include "core/fs/path_text.h"
+#include "core/table/result_columns.h"
 #include "core/text/gb18030.h"
 #include "gui/app/stat_app.h"
 #include "gui/export/export_commands.h"
-#include "core/table/result_columns.h"
 #include "gui/mainwnd/cell_editor.h"
 #include "gui/mainwnd/main_dlg.h"
 #include "gui/mainwnd/result_list.h"
 #include "gui/state/result_table_model.h"
 #include "gui/state/main_state.h"
-#include "core/text/path_text.h"
 #include "support/gui_fixture.h"
 #include "support/temp_dir.h"
 

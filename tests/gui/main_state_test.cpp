@@ -7,10 +7,10 @@
 
 #include <string>
 
+#include "core/fs/atomic_file.h"
 #include "core/settings/app_settings.h"
 #include "core/settings/table_settings.h"
 #include "core/table/result_columns.h"
-#include "core/text/atomic_file.h"
 #include "core/text/gb18030.h"
 #include "gui/state/result_table_model.h"
 #include "gui/state/main_state.h"

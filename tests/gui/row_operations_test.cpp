@@ -14,15 +14,16 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "core/fs/path_text.h"
 #include "core/text/gb18030.h"
 #include "gui/app/path_io.h"
 #include "gui/app/stat_app.h"
 #include "gui/controls/link_label.h"
 #include "gui/mainwnd/main_dlg.h"
-#include "gui/state/main_state.h"
 #include "gui/mainwnd/result_list.h"
 #include "gui/state/result_table_model.h"
-#include "core/text/path_text.h"
+#include "gui/state/main_state.h"
+#include "core/fs/path_text.h"
 #include "support/gui_fixture.h"
 #include "support/temp_dir.h"
 

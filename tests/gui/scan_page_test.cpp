@@ -19,17 +19,16 @@
 #include <filesystem>
 #include <string>
 
-#include "core/scan/scan_paths.h"
+#include "core/fs/path_text.h"
 #include "core/table/result_table.h"
 #include "gui/app/desktop.h"
 #include "gui/app/stat_app.h"
 #include "gui/mainwnd/main_dlg.h"
-#include "gui/state/main_state.h"
 #include "gui/mainwnd/result_list.h"
 #include "gui/state/result_table_model.h"
 #include "gui/pages/scan_page_dlg.h"
 #include "gui/pages/scan_question.h"
-#include "core/text/path_text.h"
+#include "gui/state/main_state.h"
 #include "support/gui_fixture.h"
 #ifdef TABULON_HAVE_PDF_HEIF
 #include "support/pdf_writer.h"

@@ -9,9 +9,9 @@
 #include <system_error>
 
 #ifdef _WIN32
-#include "core/text/system_path_windows.h"
+#include "core/fs/system_path_windows.h"
 #endif
-#include "core/text/path_text.h"
+#include "core/fs/path_text.h"
 
 namespace tabulon::test {
 

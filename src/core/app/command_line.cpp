@@ -1,6 +1,6 @@
 #include "core/app/command_line.h"
 
-#include "core/text/path_text.h"
+#include "core/fs/path_text.h"
 
 namespace tabulon {
 

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <memory>
 
-#include "core/scan/dir_reader.h"
+#include "core/fs/folder_entry_reader.h"
+#include "core/fs/path_text.h"
 #include "core/scan/natural_order.h"
-#include "core/scan/scan_paths.h"
 
 namespace tabulon {
 namespace {
@@ -43,7 +43,7 @@ bool IsFolder(const std::string& folder, const std::string& name, EntryType type
 
 FolderListing List(const std::string& folder, Want want, const std::atomic<bool>* cancel) {
   FolderListing listing;
-  FolderReader reader;
+  FolderEntryReader reader;
   if (!reader.Open(folder)) {
     listing.error = reader.error();
     return listing;

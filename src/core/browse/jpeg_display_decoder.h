@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/browse/display_budget.h"
-#include "core/text/regular_file.h"
+#include "core/fs/regular_file.h"
 
 namespace tabulon {
 

@@ -8,8 +8,8 @@
 
 #include "core/browse/folder_listing.h"
 #include "core/browse/user_places.h"
-#include "core/scan/scan_paths.h"
-#include "core/text/regular_file.h"
+#include "core/fs/path_text.h"
+#include "core/fs/regular_file.h"
 
 namespace tabulon {
 namespace {

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "core/browse/user_places.h"
+#include "core/fs/path_text.h"
+#include "core/fs/system_path_windows.h"
 #include "core/settings/settings_place.h"
-#include "core/text/path_text.h"
-#include "core/text/system_path_windows.h"
 #include "core/text/wide_text_windows.h"
 
 namespace tabulon {

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <system_error>
 
-#include "core/text/atomic_file.h"
+#include "core/fs/atomic_file.h"
+#include "core/fs/path_text.h"
+#include "core/fs/regular_file.h"
 #include "core/text/gb18030.h"
 #include "core/text/number_text.h"
-#include "core/text/path_text.h"
-#include "core/text/regular_file.h"
 
 namespace tabulon {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/customers/customer_file.h"
-#include "core/text/file_version.h"
+#include "core/fs/file_version.h"
 
 namespace tabulon {
 
@@ -22,8 +22,8 @@ class CustomerPrices {
   CustomerPrices() = default;
   CustomerPrices(FileVersion version, const std::vector<CustomerRecord>& records);
 
-  const FileVersion& version() const { return m_version; }
-  std::size_t size() const { return m_entries.size(); }
+  const FileVersion& version() const { return version_; }
+  std::size_t size() const { return entries_.size(); }
   // The price text of the first customer called name (UTF-8, compared exactly).
   std::optional<std::string> Find(std::string_view name) const;
 
@@ -36,14 +36,14 @@ class CustomerPrices {
     std::uint32_t priceLength;
   };
   std::string_view Text(std::uint32_t at, std::uint32_t length) const {
-    return std::string_view(m_text).substr(at, length);
+    return std::string_view(text_).substr(at, length);
   }
 
-  FileVersion m_version;
+  FileVersion version_;
   // Every name and price in one block: a list of some hundred thousand
   // customers costs a few bytes per customer more than its text.
-  std::string m_text;
-  std::vector<Entry> m_entries;  // by hash; in file order among equal hashes
+  std::string text_;
+  std::vector<Entry> entries_;  // by hash; in file order among equal hashes
 };
 
 // The file's version, taken before it is read (a change while reading shows as

@@ -12,10 +12,10 @@
 #include "core/export/export_cells.h"
 #include "core/export/numeric_c_locale.h"
 #include "core/export/workbook_files.h"
+#include "core/fs/atomic_file.h"
+#include "core/fs/path_text.h"
 #include "core/table/result_columns.h"
-#include "core/text/atomic_file.h"
 #include "core/text/number_text.h"
-#include "core/text/path_text.h"
 
 namespace tabulon {
 

@@ -22,7 +22,7 @@ struct ExcelExportReport {
   std::size_t cutCells = 0;
 };
 
-// Writes the workbook as files are written (core/text/atomic_file.h): on failure
+// Writes the workbook as files are written (core/fs/atomic_file.h): on failure
 // an existing file is untouched and nothing is left behind; the message names the
 // file and the reason. Independent of the process locale. report says what was cut.
 Status ExportExcel(const ExportTable& table, const std::filesystem::path& path,

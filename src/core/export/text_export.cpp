@@ -1,6 +1,6 @@
 #include "core/export/text_export.h"
 
-#include "core/text/atomic_file.h"
+#include "core/fs/atomic_file.h"
 #include "core/text/gb18030.h"
 
 namespace tabulon {

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "core/fs/atomic_file.h"
 #include "core/status.h"
-#include "core/text/atomic_file.h"
 
 namespace tabulon {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/export/workbook_files.h"
-#include "core/text/system_path_windows.h"
+#include "core/fs/system_path_windows.h"
 #include "core/text/wide_text_windows.h"
 
 namespace tabulon {
@@ -61,18 +61,6 @@ std::wstring TempFolder() {
   return folder;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const std::size_t left = data.size() - done;
-    const unsigned chunk = left > (1u << 30) ? (1u << 30) : static_cast<unsigned>(left);
-    const int n = ::_write(fd, data.data() + done, chunk);
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 WorkbookFile::WorkbookFile(const PendingFile& stage) {
@@ -101,7 +89,7 @@ Status WorkbookFile::Finish(const PendingFile& stage) {
   if (separate_.empty()) return Status::Ok();
   ReadResult written = ReadWholeFile(std::filesystem::path(WideFromUtf8(separate_)));
   if (!written) return Status::Error(written.error().message);
-  if (::_lseeki64(stage.fd(), 0, SEEK_SET) < 0 || !WriteAll(stage.fd(), written.value()))
+  if (::_lseeki64(stage.fd(), 0, SEEK_SET) < 0 || !stage.Write(written.value()))
     return Status::Error(ErrnoText(errno));
   return Status::Ok();
 }

@@ -8,7 +8,7 @@
 
 #include "core/measure/cdr_reader_module.h"
 #include "core/settings/settings_dir.h"
-#include "core/text/path_text.h"
+#include "core/fs/path_text.h"
 
 namespace tabulon {
 namespace {

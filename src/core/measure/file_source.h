@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/fs/regular_file.h"
 #include "core/measure/measure_picture.h"
-#include "core/text/regular_file.h"
 
 namespace tabulon {
 

@@ -1,4 +1,4 @@
-#include "core/text/path_text.h"
+#include "core/fs/path_text.h"
 #include "core/measure/measure_picture.h"
 #include "core/units.h"
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/fs/atomic_file.h"
 #include "core/measure/document_reader.h"
 #include "core/measure/file_source.h"
-#include "core/text/atomic_file.h"
 #include "core/measure/general_picture_reader.h"
 #ifdef TABULON_HAVE_PDF_HEIF
 #include "core/measure/heif_header_reader.h"

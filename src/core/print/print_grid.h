@@ -22,12 +22,12 @@ class PrintGrid {
   // texts. A column outside the grid or a negative row is ignored.
   void SetCell(int row, int column, std::string text);
 
-  int columnCount() const { return static_cast<int>(m_columns.size()); }
+  int columnCount() const { return static_cast<int>(columns_.size()); }
   // The length of the first column's list.
   int rowCount() const;
-  const std::string& title(int column) const { return m_columns[Index(column)].title; }
-  int width(int column) const { return m_columns[Index(column)].width; }
-  PrintAlign align(int column) const { return m_columns[Index(column)].align; }
+  const std::string& title(int column) const { return columns_[Index(column)].title; }
+  int width(int column) const { return columns_[Index(column)].width; }
+  PrintAlign align(int column) const { return columns_[Index(column)].align; }
   // The cell text; empty for a cell a column never received.
   const std::string& cell(int row, int column) const;
   // Sum of all column widths.
@@ -42,7 +42,7 @@ class PrintGrid {
   };
   static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 
-  std::vector<Column> m_columns;
+  std::vector<Column> columns_;
 };
 
 }  // namespace tabulon

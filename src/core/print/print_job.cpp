@@ -30,33 +30,33 @@ std::string FormatPageLine(const std::string& format, int page, int pageCount) {
 }
 
 void PrintJob::SetMargins(int left, int right, int top, int bottom) {
-  m_leftMargin = left;
-  m_rightMargin = right;
-  m_topMargin = top;
-  m_bottomMargin = bottom;
+  leftMargin_ = left;
+  rightMargin_ = right;
+  topMargin_ = top;
+  bottomMargin_ = bottom;
   DeriveGeometry();
 }
 
 void PrintJob::SetBandDistances(int header, int footer) {
-  m_headerDistance = header;
-  m_footerDistance = footer;
+  headerDistance_ = header;
+  footerDistance_ = footer;
   DeriveGeometry();
 }
 
 void PrintJob::AddTitleText(std::string text, PrintTextKind kind, PrintAlign align, int size,
                             std::string face) {
-  m_titleTexts.push_back({std::move(text), kind, align, {size, std::move(face)}});
+  titleTexts_.push_back({std::move(text), kind, align, {size, std::move(face)}});
 }
 
 void PrintJob::AddFooterText(std::string text, PrintTextKind kind, PrintAlign align, int size,
                              std::string face) {
-  m_footerTexts.push_back({std::move(text), kind, align, {size, std::move(face)}});
+  footerTexts_.push_back({std::move(text), kind, align, {size, std::move(face)}});
 }
 
 void PrintJob::DeriveGeometry() {
-  PrintGeometry& g = m_geometry;
-  g.content = {m_leftMargin, m_topMargin, g.paperWidth - m_rightMargin, g.paperHeight - m_bottomMargin};
-  g.footerBand = {g.content.left, g.content.bottom, g.content.right, g.paperHeight - m_footerDistance};
+  PrintGeometry& g = geometry_;
+  g.content = {leftMargin_, topMargin_, g.paperWidth - rightMargin_, g.paperHeight - bottomMargin_};
+  g.footerBand = {g.content.left, g.content.bottom, g.content.right, g.paperHeight - footerDistance_};
   g.titleBar = {g.content.left, g.content.top, g.content.right, g.content.top + kTitleBarHeight};
   g.firstTable = {g.content.left, g.content.top + kTitleBarHeight + kTableGap, g.content.right,
                   g.content.bottom};
@@ -64,59 +64,59 @@ void PrintJob::DeriveGeometry() {
 }
 
 int PrintJob::LayOutPages(PrintCanvas& canvas, int paperWidth, int paperHeight) {
-  m_geometry.paperWidth = paperWidth;
-  m_geometry.paperHeight = paperHeight;
+  geometry_.paperWidth = paperWidth;
+  geometry_.paperHeight = paperHeight;
   DeriveGeometry();
 
   // Measured once; the measured height stays for the job's later layouts.
-  if (m_headerRowHeight == kAutoRowHeight)
-    m_headerRowHeight = std::max(canvas.TextHeight(m_headerFont, kRowHeightSample), 0) + 2 * kCellInset;
+  if (headerRowHeight_ == kAutoRowHeight)
+    headerRowHeight_ = std::max(canvas.TextHeight(headerFont_, kRowHeightSample), 0) + 2 * kCellInset;
 
   // A height outside the settings' range is the default; -1 is the header row's.
-  int body = CorrectPrintRowHeight(m_bodyRowHeight);
-  if (body == kAutoRowHeight) body = m_headerRowHeight;
+  int body = CorrectPrintRowHeight(bodyRowHeight_);
+  if (body == kAutoRowHeight) body = headerRowHeight_;
   // A row taller than a page's table (a very small paper) still prints one row a page.
-  const int tableSpace = std::min(m_geometry.firstTable.height(), m_geometry.laterTable.height()) -
-                         m_headerRowHeight;
-  m_usedBodyRowHeight = std::max(std::min(body, tableSpace), 1);
+  const int tableSpace = std::min(geometry_.firstTable.height(), geometry_.laterTable.height()) -
+                         headerRowHeight_;
+  usedBodyRowHeight_ = std::max(std::min(body, tableSpace), 1);
 
-  m_fit = FitColumns(m_grid, m_geometry.content.width(), m_headerFont, m_bodyFont, canvas);
+  fit_ = FitColumns(grid_, geometry_.content.width(), headerFont_, bodyFont_, canvas);
 
-  m_pages = Paginate(m_grid.rowCount(), m_geometry.firstTable.height(), m_geometry.laterTable.height(),
-                     m_headerRowHeight, m_usedBodyRowHeight);
-  return m_pages.pageCount;
+  pages_ = Paginate(grid_.rowCount(), geometry_.firstTable.height(), geometry_.laterTable.height(),
+                     headerRowHeight_, usedBodyRowHeight_);
+  return pages_.pageCount;
 }
 
 void PrintJob::DrawPage(PrintCanvas& canvas, int page) const {
-  if (page < 1 || page > m_pages.pageCount) return;
-  const PrintGeometry& g = m_geometry;
+  if (page < 1 || page > pages_.pageCount) return;
+  const PrintGeometry& g = geometry_;
 
   if (page == 1) {
-    for (const PrintTextItem& item : m_titleTexts) {
+    for (const PrintTextItem& item : titleTexts_) {
       if (!item.text.empty()) canvas.DrawText(g.titleBar, item.text, item.font, item.align);
     }
   }
 
   const int top = page == 1 ? g.firstTable.top : g.laterTable.top;
-  const int H = m_headerRowHeight;
-  const int B = m_usedBodyRowHeight;
-  const int firstRow = m_pages.FirstRowOfPage(page);
-  const int rows = m_pages.RowsOnPage(page);
+  const int H = headerRowHeight_;
+  const int B = usedBodyRowHeight_;
+  const int firstRow = pages_.FirstRowOfPage(page);
+  const int rows = pages_.RowsOnPage(page);
 
   // Laid out for this grid; a job drawn before its layout prints at the grid's widths.
-  const bool laidOut = m_fit.widths.size() == static_cast<std::size_t>(m_grid.columnCount());
-  const auto width = [&](int c) { return laidOut ? m_fit.widths[static_cast<std::size_t>(c)] : m_grid.width(c); };
-  const PrintFont& headerFont = laidOut ? m_fit.headerFont : m_headerFont;
-  const PrintFont& bodyFont = laidOut ? m_fit.bodyFont : m_bodyFont;
+  const bool laidOut = fit_.widths.size() == static_cast<std::size_t>(grid_.columnCount());
+  const auto width = [&](int c) { return laidOut ? fit_.widths[static_cast<std::size_t>(c)] : grid_.width(c); };
+  const PrintFont& headerFont = laidOut ? fit_.headerFont : headerFont_;
+  const PrintFont& bodyFont = laidOut ? fit_.bodyFont : bodyFont_;
 
   int x = g.content.left;
-  for (int c = 0; c < m_grid.columnCount(); ++c) {
+  for (int c = 0; c < grid_.columnCount(); ++c) {
     const int w = width(c);
-    if (!m_grid.title(c).empty()) canvas.DrawText({x, top, x + w, top + H}, m_grid.title(c), headerFont, PrintAlign{});
+    if (!grid_.title(c).empty()) canvas.DrawText({x, top, x + w, top + H}, grid_.title(c), headerFont, PrintAlign{});
     for (int i = 0; i < rows; ++i) {
       const int y = top + H + i * B;
-      const std::string& text = m_grid.cell(firstRow + i, c);
-      if (!text.empty()) canvas.DrawText({x, y, x + w, y + B}, text, bodyFont, m_grid.align(c));
+      const std::string& text = grid_.cell(firstRow + i, c);
+      if (!text.empty()) canvas.DrawText({x, y, x + w, y + B}, text, bodyFont, grid_.align(c));
     }
     x += w;
   }
@@ -128,14 +128,14 @@ void PrintJob::DrawPage(PrintCanvas& canvas, int page) const {
   for (int i = 0; i <= rows; ++i) canvas.DrawLine(left, top + H + i * B, right, top + H + i * B);
   x = left;
   canvas.DrawLine(x, top, x, bottom);
-  for (int c = 0; c < m_grid.columnCount(); ++c) {
+  for (int c = 0; c < grid_.columnCount(); ++c) {
     x += width(c);
     canvas.DrawLine(x, top, x, bottom);
   }
 
-  for (const PrintTextItem& item : m_footerTexts) {
+  for (const PrintTextItem& item : footerTexts_) {
     const std::string text =
-        item.kind == PrintTextKind::PageLine ? FormatPageLine(item.text, page, m_pages.pageCount) : item.text;
+        item.kind == PrintTextKind::PageLine ? FormatPageLine(item.text, page, pages_.pageCount) : item.text;
     if (!text.empty()) canvas.DrawText(g.footerBand, text, item.font, item.align);
   }
 }

@@ -54,14 +54,14 @@ class PrintJob {
   void SetBandDistances(int header, int footer);
   // A positive height, or -1 for the measured height. Other values are
   // corrected when the job is laid out.
-  void SetBodyRowHeight(int height) { m_bodyRowHeight = height; }
+  void SetBodyRowHeight(int height) { bodyRowHeight_ = height; }
   void AddTitleText(std::string text, PrintTextKind kind, PrintAlign align, int size, std::string face);
   void AddFooterText(std::string text, PrintTextKind kind, PrintAlign align, int size, std::string face);
   int AddColumn(int index, std::string title, PrintAlign align, int width) {
-    return m_grid.AddColumn(index, std::move(title), align, width);
+    return grid_.AddColumn(index, std::move(title), align, width);
   }
-  int AddRow(std::string firstCell) { return m_grid.AddRow(std::move(firstCell)); }
-  void SetCell(int row, int column, std::string text) { m_grid.SetCell(row, column, std::move(text)); }
+  int AddRow(std::string firstCell) { return grid_.AddRow(std::move(firstCell)); }
+  void SetCell(int row, int column, std::string text) { grid_.SetCell(row, column, std::move(text)); }
 
   // Computes the geometry for a paper of that size, fits the columns between
   // the margins and paginates; measures the header row (and a body row height
@@ -71,37 +71,37 @@ class PrintJob {
   // the job draws nothing.
   void DrawPage(PrintCanvas& canvas, int page) const;
 
-  int pageCount() const { return m_pages.pageCount; }
-  const Pagination& pagination() const { return m_pages; }
-  const PrintGeometry& geometry() const { return m_geometry; }
-  const PrintGrid& grid() const { return m_grid; }
+  int pageCount() const { return pages_.pageCount; }
+  const Pagination& pagination() const { return pages_; }
+  const PrintGeometry& geometry() const { return geometry_; }
+  const PrintGrid& grid() const { return grid_; }
   // The columns as printed: the grid's widths and the job's fonts, or all scaled
   // by one factor when the table is wider than the space between the margins.
-  const ColumnFit& columnFit() const { return m_fit; }
-  int headerDistance() const { return m_headerDistance; }
-  int footerDistance() const { return m_footerDistance; }
-  int headerRowHeight() const { return m_headerRowHeight; }
+  const ColumnFit& columnFit() const { return fit_; }
+  int headerDistance() const { return headerDistance_; }
+  int footerDistance() const { return footerDistance_; }
+  int headerRowHeight() const { return headerRowHeight_; }
   // The body row height the layout uses (measured or corrected).
-  int bodyRowHeight() const { return m_usedBodyRowHeight; }
-  const std::vector<PrintTextItem>& titleTexts() const { return m_titleTexts; }
-  const std::vector<PrintTextItem>& footerTexts() const { return m_footerTexts; }
+  int bodyRowHeight() const { return usedBodyRowHeight_; }
+  const std::vector<PrintTextItem>& titleTexts() const { return titleTexts_; }
+  const std::vector<PrintTextItem>& footerTexts() const { return footerTexts_; }
 
  private:
   void DeriveGeometry();
 
-  int m_leftMargin = 190, m_rightMargin = 190, m_topMargin = 250, m_bottomMargin = 250;
-  int m_headerDistance = 130, m_footerDistance = 130;
-  int m_headerRowHeight = kAutoRowHeight;
-  int m_bodyRowHeight = kAutoRowHeight;
-  int m_usedBodyRowHeight = 1;
-  PrintFont m_headerFont{105, "宋体"};
-  PrintFont m_bodyFont{105, "宋体"};
-  PrintGeometry m_geometry;
-  Pagination m_pages;
-  PrintGrid m_grid;
-  ColumnFit m_fit;
-  std::vector<PrintTextItem> m_titleTexts;
-  std::vector<PrintTextItem> m_footerTexts;
+  int leftMargin_ = 190, rightMargin_ = 190, topMargin_ = 250, bottomMargin_ = 250;
+  int headerDistance_ = 130, footerDistance_ = 130;
+  int headerRowHeight_ = kAutoRowHeight;
+  int bodyRowHeight_ = kAutoRowHeight;
+  int usedBodyRowHeight_ = 1;
+  PrintFont headerFont_{105, "宋体"};
+  PrintFont bodyFont_{105, "宋体"};
+  PrintGeometry geometry_;
+  Pagination pages_;
+  PrintGrid grid_;
+  ColumnFit fit_;
+  std::vector<PrintTextItem> titleTexts_;
+  std::vector<PrintTextItem> footerTexts_;
 };
 
 }  // namespace tabulon

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "core/fs/path_text.h"
 #include "core/scan/scan_paths.h"
-#include "core/text/path_text.h"
 
 namespace tabulon {
 namespace {
@@ -47,7 +47,7 @@ struct FolderWalker::Node {
 // folder is listed by the walk itself when it gets there.
 class FolderWalker::Lister {
  public:
-  Lister(unsigned threads, const std::unordered_set<ScanFolderId, ScanFolderIdHash>& known)
+  Lister(unsigned threads, const std::unordered_set<FolderId, FolderIdHash>& known)
       : expanded_(known) {
     for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Loop(); });
   }
@@ -155,7 +155,7 @@ class FolderWalker::Lister {
   std::deque<std::shared_ptr<Node>> queue_;
   std::size_t ahead_ = 0;
   bool stop_ = false;
-  std::unordered_set<ScanFolderId, ScanFolderIdHash> expanded_;
+  std::unordered_set<FolderId, FolderIdHash> expanded_;
   std::vector<std::thread> threads_;
 };
 
@@ -183,7 +183,7 @@ WalkResult FolderWalker::Walk(const FileCallback& onFile, const std::atomic<bool
     return result_;
   }
   if (options_.subfolders) {
-    for (const ScanFolderId& id : ScanFolderReader::Ancestors(root.path)) entered_.insert(id);
+    for (const FolderId& id : FolderAncestors(root.path)) entered_.insert(id);
   }
   entered_.insert(root.listing.id);
   lister_ = std::make_unique<Lister>(options_.subfolders ? options_.listingThreads : 0, entered_);

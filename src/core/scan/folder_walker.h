@@ -17,7 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/scan/folder_reader.h"
+#include "core/scan/scan_folder_reader.h"
 
 namespace tabulon {
 
@@ -73,7 +73,7 @@ class FolderWalker {
   const std::atomic<bool>* cancel_ = nullptr;
   std::atomic<std::size_t>* filesSeenOut_ = nullptr;
   std::unique_ptr<Lister> lister_;
-  std::unordered_set<ScanFolderId, ScanFolderIdHash> entered_;  // and the root's ancestors
+  std::unordered_set<FolderId, FolderIdHash> entered_;  // and the root's ancestors
   WalkResult result_;
 };
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/fs/path_text.h"
 #include "core/scan/thread_sleeps.h"
-#include "core/text/path_text.h"
 
 namespace tabulon {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <thread>
 
+#include "core/fs/path_text.h"
 #include "core/scan/folder_walker.h"
 #include "core/scan/measure_pool.h"
-#include "core/text/path_text.h"
 
 namespace tabulon {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/text/path_text.h"
+#include "core/fs/path_text.h"
 
 namespace tabulon {
 
@@ -16,13 +16,6 @@ std::string ScanRootPrefix(std::string_view root) {
   std::size_t end = root.size();
   while (end > 0 && !IsPathSeparator(root[end - 1])) --end;
   return std::string(root.substr(0, end));
-}
-
-std::string JoinPath(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (!path.empty() && !IsPathSeparator(path.back())) path += PathSeparator();
-  path += name;
-  return path;
 }
 
 std::string FolderLabel(std::string_view folder, std::string_view rootPrefix) {

@@ -1,8 +1,7 @@
 #pragma once
 // Paths of a folder scan as the core's path text (raw bytes on POSIX systems,
-// UTF-8 on Windows): joining with the platform's separator ("/", or "\\" on
-// Windows, which also takes "/") and the folder label shown for the pictures of
-// each folder.
+// UTF-8 on Windows): the scanned folder as typed and the folder label shown for
+// the pictures of each folder.
 
 #include <string>
 #include <string_view>
@@ -16,9 +15,6 @@ std::string NormalizeScanRoot(std::string_view folder);
 // The part of the scanned folder up to and including its last "/": "/a/order1"
 // gives "/a/", "/" gives "/", a relative "order1" gives "".
 std::string ScanRootPrefix(std::string_view root);
-
-// folder + "/" + name, without doubling a slash the folder already ends with.
-std::string JoinPath(std::string_view folder, std::string_view name);
 
 // The label of a folder's pictures: the folder path without the scan's root
 // prefix, so it starts with the scanned folder's own name ("order1/small").

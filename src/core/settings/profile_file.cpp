@@ -1,10 +1,10 @@
 #include "core/settings/profile_file.h"
 
+#include "core/fs/atomic_file.h"
+#include "core/fs/path_text.h"
 #include "core/settings/profile_lock.h"
-#include "core/text/atomic_file.h"
 #include "core/text/gb18030.h"
 #include "core/text/number_text.h"
-#include "core/text/path_text.h"
 #include "core/text/utf8.h"
 
 namespace tabulon {
@@ -193,13 +193,6 @@ Status ProfileFile::Write(std::string_view section, const ProfileEntries& entrie
 Status ProfileFile::WriteString(std::string_view section, std::string_view key,
                                 std::string_view value) {
   return Write(section, {{std::string(key), std::string(value)}});
-}
-
-std::filesystem::path ProfileLock::LockPathFor(const std::filesystem::path& profile) {
-  std::filesystem::path name(".");
-  name += profile.filename();
-  name += ".lock";
-  return profile.parent_path() / name;
 }
 
 }  // namespace tabulon

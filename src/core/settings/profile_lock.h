@@ -5,7 +5,8 @@
 // waited for until a deadline: closing the window must not hang on it.
 
 #include <filesystem>
-#include <memory>
+
+#include "core/fs/lock_file.h"
 
 namespace tabulon {
 
@@ -23,8 +24,7 @@ class ProfileLock {
   static std::filesystem::path LockPathFor(const std::filesystem::path& profile);
 
  private:
-  struct Held;
-  std::unique_ptr<Held> held_;
+  LockFileHandle file_ = kNoLockFile;  // locked while held
   bool timedOut_ = false;
 };
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <system_error>
 
+#include "core/fs/system_path_windows.h"
 #include "core/settings/settings_place.h"
-#include "core/text/system_path_windows.h"
 #include "core/text/wide_text_windows.h"
 
 namespace tabulon::settings_place {

@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-#include "core/text/regular_file.h"
+#include "core/fs/regular_file.h"
 #include "gui/app/path_io.h"
 
 namespace tabulon {

@@ -1,7 +1,7 @@
 // Paths on Windows are UTF-16, as QString is.
 #include <QFile>
 
-#include "core/text/regular_file.h"
+#include "core/fs/regular_file.h"
 #include "gui/app/path_io.h"
 
 namespace tabulon {

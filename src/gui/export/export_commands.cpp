@@ -5,7 +5,7 @@
 #include "core/export/excel_export.h"
 #include "core/export/export_from_table.h"
 #include "core/export/text_export.h"
-#include "core/text/path_text.h"
+#include "core/fs/path_text.h"
 #include "gui/app/desktop.h"
 #include "gui/app/path_io.h"
 #include "gui/state/main_state.h"

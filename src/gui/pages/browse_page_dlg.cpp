@@ -17,8 +17,8 @@
 #include <algorithm>
 
 #include "core/browse/folder_listing.h"
+#include "core/fs/path_text.h"
 #include "core/scan/scan_paths.h"
-#include "core/text/path_text.h"
 #include "gui/app/path_io.h"
 #include "gui/pages/folder_tree.h"
 #include "gui/pages/folder_tree_model.h"

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "core/fs/path_text.h"
 #include "core/measure/measure_picture.h"
-#include "core/text/path_text.h"
 #include "gui/app/path_io.h"
 #ifdef TABULON_HAVE_PDF_HEIF
 #include "gui/pages/heif_picture.h"

@@ -5,8 +5,7 @@
 #include <QStyle>
 
 #include "core/browse/folder_listing.h"
-#include "core/scan/scan_paths.h"
-#include "core/text/path_text.h"
+#include "core/fs/path_text.h"
 #include "gui/app/path_io.h"
 #include "gui/work/gui_poster.h"
 #include "gui/work/work_pools.h"

@@ -1,7 +1,6 @@
 #include "gui/pages/picture_list_model.h"
 
-#include "core/scan/scan_paths.h"
-#include "core/text/path_text.h"
+#include "core/fs/path_text.h"
 #include "gui/pages/thumbnail_loader.h"
 #include "gui/pages/thumbnail_tile.h"
 

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "core/text/atomic_file.h"
+#include "core/fs/atomic_file.h"
 
 namespace tabulon {
 

@@ -14,17 +14,17 @@
 
 #include <utility>
 
-#include "core/text/atomic_file.h"
-#include "core/text/path_text.h"
+#include "core/fs/atomic_file.h"
+#include "core/fs/path_text.h"
 #include "gui/app/path_io.h"
 #include "gui/controls/app_icons.h"
 #include "gui/controls/file_dialog_columns.h"
 #include "gui/controls/link_label.h"
 #include "gui/controls/tool_button.h"
-#include "gui/state/main_state.h"
 #include "gui/pages/read_error_text.h"
 #include "gui/pages/scan_question.h"
 #include "gui/pages/scan_runner.h"
+#include "gui/state/main_state.h"
 
 namespace tabulon {
 

@@ -8,7 +8,7 @@
 #include <charconv>
 #include <system_error>
 
-#include "core/text/atomic_file.h"
+#include "core/fs/atomic_file.h"
 #include "gui/app/path_io.h"
 
 namespace tabulon {

@@ -5,7 +5,7 @@
 
 #include "core/settings/table_settings.h"
 #include "core/text/number_text.h"
-#include "core/text/path_text.h"
+#include "core/fs/path_text.h"
 #include "gui/state/result_table_model.h"
 
 namespace tabulon {

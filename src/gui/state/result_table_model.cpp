@@ -2,12 +2,11 @@
 
 #include <QColor>
 
-#include "core/scan/scan_paths.h"
+#include "core/fs/path_text.h"
 #include "core/scan/scanned_picture_row.h"
 #include "core/settings/table_settings.h"
 #include "core/table/result_columns.h"
 #include "core/text/number_text.h"
-#include "core/text/path_text.h"
 #include "gui/app/path_io.h"
 
 namespace tabulon {

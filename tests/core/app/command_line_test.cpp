@@ -1,5 +1,5 @@
 #include "core/app/command_line.h"
-#include "core/text/path_text.h"
+#include "core/fs/path_text.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text/path_text.h"
+#include "core/fs/path_text.h"
 #include "support/temp_dir.h"
 
 namespace tabulon {

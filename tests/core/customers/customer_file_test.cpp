@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "core/text/atomic_file.h"
-#include "core/text/path_text.h"
+#include "core/fs/atomic_file.h"
+#include "core/fs/path_text.h"
 #include "core/text/gb18030.h"
 #ifndef _WIN32
 #include "support/file_size_limit.h"

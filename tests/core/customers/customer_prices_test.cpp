@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/text/atomic_file.h"
+#include "core/fs/atomic_file.h"
 #include "support/temp_dir.h"
 
 namespace tabulon {

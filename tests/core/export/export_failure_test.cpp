@@ -6,8 +6,8 @@
 
 #include "core/export/excel_export.h"
 #include "core/export/text_export.h"
-#include "core/text/atomic_file.h"
-#include "core/text/path_text.h"
+#include "core/fs/atomic_file.h"
+#include "core/fs/path_text.h"
 #ifndef _WIN32
 #include "support/file_size_limit.h"
 #endif

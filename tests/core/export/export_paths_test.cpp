@@ -10,8 +10,8 @@
 
 #include "core/export/excel_export.h"
 #include "core/export/text_export.h"
-#include "core/scan/dir_reader.h"
-#include "core/text/path_text.h"
+#include "core/fs/folder_entry_reader.h"
+#include "core/fs/path_text.h"
 #include "support/long_path.h"
 #include "support/temp_dir.h"
 
@@ -47,7 +47,7 @@ int ZipParts(const std::string& bytes) {
 // The files in a folder, listed by the core's own reader (any length of path).
 std::vector<std::string> FilesIn(const fs::path& folder) {
   std::vector<std::string> names;
-  FolderReader reader;
+  FolderEntryReader reader;
   EXPECT_TRUE(reader.Open(PathText(folder))) << reader.error();
   std::string name;
   EntryType type = EntryType::kUnknown;

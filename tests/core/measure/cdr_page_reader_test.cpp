@@ -15,7 +15,7 @@
 
 #include "core/measure/file_source.h"
 #include "core/measure/measure_picture.h"
-#include "core/text/path_text.h"
+#include "core/fs/path_text.h"
 #include "support/cdr_writer.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"

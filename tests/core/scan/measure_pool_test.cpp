@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/scan/folder_reader.h"
+#include "core/scan/scan_folder_reader.h"
 #include "support/temp_dir.h"
 
 namespace tabulon {

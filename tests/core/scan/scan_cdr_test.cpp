@@ -7,7 +7,7 @@
 
 #include "core/scan/scan_job.h"
 #include "core/scan/scanned_picture_row.h"
-#include "core/text/path_text.h"
+#include "core/fs/path_text.h"
 #include "support/cdr_writer.h"
 #include "support/picture_writer.h"
 #include "support/temp_dir.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/fs/path_text.h"
 #include "core/scan/scan_job.h"
 #include "core/scan/scanned_picture_row.h"
-#include "core/text/path_text.h"
 #include "support/pdf_writer.h"
 #include "support/picture_writer.h"
 #include "support/temp_dir.h"

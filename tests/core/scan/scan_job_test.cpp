@@ -16,8 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/scan/scan_paths.h"
-#include "core/text/path_text.h"
+#include "core/fs/path_text.h"
 #include "support/folder_link.h"
 #include "support/long_path.h"
 #include "support/picture_writer.h"

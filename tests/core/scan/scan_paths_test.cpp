@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/fs/path_text.h"
+
 namespace tabulon {
 namespace {
 

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "core/customers/customer_file.h"
+#include "core/fs/path_text.h"
 #include "core/settings/profile_file.h"
 #include "core/settings/settings_dir.h"
-#include "core/text/path_text.h"
 #include "support/long_path.h"
 #include "support/temp_dir.h"
 

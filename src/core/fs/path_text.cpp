@@ -1,4 +1,4 @@
-#include "core/text/path_text.h"
+#include "core/fs/path_text.h"
 
 namespace tabulon {
 
@@ -9,6 +9,13 @@ std::string_view LastPathComponent(std::string_view path) {
   std::size_t begin = end;
   while (begin > root && !IsPathSeparator(path[begin - 1])) --begin;
   return path.substr(begin, end - begin);
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (!path.empty() && !IsPathSeparator(path.back())) path += PathSeparator();
+  path += name;
+  return path;
 }
 
 }  // namespace tabulon

@@ -3,9 +3,13 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
-#include "core/scan/dir_reader.h"
-#include "core/text/system_path_windows.h"
+#include "core/fs/folder_entry_reader.h"
+#include "core/fs/path_text.h"
+#include "core/fs/system_error_windows.h"
+#include "core/fs/system_path_windows.h"
 #include "core/text/wide_text_windows.h"
 
 namespace tabulon {
@@ -26,6 +30,11 @@ EntryType TypeOf(const WIN32_FIND_DATAW& data) {
   return EntryType::kFile;
 }
 
+FolderId IdOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return FolderId{info.dwVolumeSerialNumber,
+                  (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
 // Opens what path leads to (links followed) for reading its attributes only.
 HANDLE OpenForAttributes(const std::wstring& path) {
   return ::CreateFileW(SystemPath(path).c_str(), FILE_READ_ATTRIBUTES,
@@ -35,21 +44,23 @@ HANDLE OpenForAttributes(const std::wstring& path) {
 
 }  // namespace
 
-struct FolderReader::State {
+struct FolderEntryReader::State {
   HANDLE find = INVALID_HANDLE_VALUE;
   WIN32_FIND_DATAW data{};
   bool pending = false;  // data holds an entry not yet handed out
+  std::string folder;    // as opened, for following entries by path
   ~State() {
     if (find != INVALID_HANDLE_VALUE) ::FindClose(find);
   }
 };
 
-FolderReader::FolderReader() = default;
-FolderReader::~FolderReader() = default;
+FolderEntryReader::FolderEntryReader() = default;
+FolderEntryReader::~FolderEntryReader() = default;
 
-bool FolderReader::Open(const std::string& folder) {
+bool FolderEntryReader::Open(const std::string& folder) {
   state_ = std::make_unique<State>();
   error_ = 0;
+  state_->folder = folder;
   const std::wstring wide = WideFromUtf8(folder);
   HANDLE handle = OpenForAttributes(wide);
   if (handle == INVALID_HANDLE_VALUE) {
@@ -68,8 +79,7 @@ bool FolderReader::Open(const std::string& folder) {
     error_ = ENOTDIR;
     return false;
   }
-  id_ = FolderId{info.dwVolumeSerialNumber,
-                 (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  id_ = IdOf(info);
   std::wstring pattern = wide;
   if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
   pattern += L'*';
@@ -86,7 +96,7 @@ bool FolderReader::Open(const std::string& folder) {
   return true;
 }
 
-bool FolderReader::Next(std::string& name, EntryType& type) {
+bool FolderEntryReader::Next(std::string& name, EntryType& type) {
   if (!state_ || state_->find == INVALID_HANDLE_VALUE) return false;
   for (;;) {
     if (!state_->pending) {
@@ -103,6 +113,25 @@ bool FolderReader::Next(std::string& name, EntryType& type) {
     return true;
   }
 }
+
+// No folder is kept open here: every folder is opened by its path.
+bool FolderEntryReader::OpenIn(const FolderEntryReader&, const std::string&) {
+  state_ = std::make_unique<State>();
+  error_ = EBADF;
+  return false;
+}
+
+bool FolderEntryReader::Follow(const std::string& name, EntryType& type, int& error) const {
+  return FollowPath(JoinPath(state_ ? state_->folder : std::string(), name), type, error);
+}
+
+// Windows shows no kernel state as folders of files.
+bool FolderEntryReader::OnPseudoFileSystem() const { return false; }
+
+// Not looked at on Windows: a listing the deletion broke off reports its read error.
+bool FolderEntryReader::DeletedSinceOpen() const { return false; }
+
+int FolderEntryReader::fd() const { return -1; }
 
 bool FollowPath(const std::string& path, EntryType& type, int& error) {
   HANDLE handle = OpenForAttributes(WideFromUtf8(path));
@@ -127,6 +156,26 @@ bool FollowPath(const std::string& path, EntryType& type, int& error) {
 bool IsLinkPath(const std::string& path) {
   const DWORD attributes = ::GetFileAttributesW(SystemPathFromText(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+std::vector<FolderId> FolderAncestors(const std::string& path) {
+  std::vector<FolderId> out;
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::absolute(PathFromText(path), ec);
+  if (ec) return out;
+  folder = folder.lexically_normal();
+  for (int steps = 0; steps < 4096; ++steps) {
+    std::filesystem::path up = folder.parent_path();
+    if (up.empty() || up == folder) break;
+    folder = up;
+    HANDLE handle = OpenForAttributes(folder.native());
+    if (handle == INVALID_HANDLE_VALUE) continue;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
+    ::CloseHandle(handle);
+    if (known) out.push_back(IdOf(info));
+  }
+  return out;
 }
 
 }  // namespace tabulon

@@ -1,6 +1,6 @@
 // The Windows version of Tabulon hands every path to the system through
 // SystemPath: long ones in the extended form, the others as they are.
-#include "core/text/system_path_windows.h"
+#include "core/fs/system_path_windows.h"
 #include "core/text/wide_text_windows.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include <sys/stat.h>
 
-#include "core/text/file_version.h"
+#include "core/fs/file_version.h"
 
 namespace tabulon {
 

@@ -1,4 +1,4 @@
-#include "core/text/atomic_file.h"
+#include "core/fs/atomic_file.h"
 
 #include <gtest/gtest.h>
 #ifndef _WIN32

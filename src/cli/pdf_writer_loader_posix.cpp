@@ -10,8 +10,8 @@
 #include "cli/commands.h"
 #include "cli/pdf_writer_module.h"
 #include "cli/print_pdf.h"
+#include "core/fs/path_text.h"
 #include "core/settings/settings_dir.h"
-#include "core/text/path_text.h"
 
 namespace tabulon::cli {
 

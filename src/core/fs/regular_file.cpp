@@ -1,6 +1,6 @@
 // The platform-independent part of RegularFile; opening and positioned reads are
 // in regular_file_posix.cpp and regular_file_windows.cpp.
-#include "core/text/regular_file.h"
+#include "core/fs/regular_file.h"
 
 namespace tabulon {
 

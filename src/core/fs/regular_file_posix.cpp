@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "core/text/regular_file.h"
+#include "core/fs/regular_file.h"
 
 namespace tabulon {
 

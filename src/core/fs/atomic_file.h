@@ -54,6 +54,8 @@ class PendingFile {
   const Status& status() const { return status_; }
   // The staging file's descriptor (owned by this object), -1 after a failure.
   int fd() const { return stageFd_; }
+  // Writes all of data to the staging file; false with errno set.
+  bool Write(std::string_view data) const;
   // A path that opens the staging file (a writer opening it with "wb" truncates it).
   std::string path() const;
   // Puts the staged content in place; the message names the target and the reason.

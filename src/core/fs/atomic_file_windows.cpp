@@ -15,10 +15,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/text/atomic_file.h"
+#include "core/fs/atomic_file.h"
+#include "core/fs/system_error_windows.h"
+#include "core/fs/system_path_windows.h"
 #include "core/text/gb18030.h"
-#include "core/text/regular_file.h"
-#include "core/text/system_path_windows.h"
 #include "core/text/wide_text_windows.h"
 
 namespace tabulon {
@@ -216,10 +216,6 @@ PendingFile::~PendingFile() {
   if (!committed_ && !stageName_.empty()) ::DeleteFileW(SystemPathFromText(stageName_).c_str());
 }
 
-Status PendingFile::Fail(int error) const {
-  return Status::Error(Utf8FromWide(target_.wstring()) + ": " + ErrnoText(error));
-}
-
 std::string PendingFile::path() const { return stageName_; }
 
 Status PendingFile::CommitByRename() {
@@ -265,38 +261,6 @@ Status PendingFile::CommitByCopy() {
   return Status::Ok();
 }
 
-Status WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
-                           AtomicWriteOptions options) {
-  PendingFile file(path, options);
-  if (!file.status()) return file.status();
-  if (!WriteAll(file.fd(), content))
-    return Status::Error(Utf8FromWide(path.wstring()) + ": " + ErrnoText(errno));
-  return file.Commit();
-}
-
-ReadResult ReadWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes) {
-  RegularFile file;
-  auto failure = [&](int error) {
-    const ReadErrorCode code = error == ENOENT || error == ENOTDIR ? ReadErrorCode::Missing
-                                                                   : ReadErrorCode::Unreadable;
-    return ReadResult::Error(code, Utf8FromWide(path.wstring()) + ": " + ErrnoText(error));
-  };
-  if (!file.Open(path)) return failure(file.error());
-  const auto tooLarge = [&] {
-    return ReadResult::Error(ReadErrorCode::Unreadable, TooLargeText(Utf8FromWide(path.wstring()), maxBytes));
-  };
-  if (file.size() > maxBytes) return tooLarge();
-  // The size at open is not trusted: the file may grow or shrink meanwhile.
-  std::string content;
-  char buffer[65536];
-  for (;;) {
-    const long long n = file.ReadSome(content.size(), sizeof buffer, buffer);
-    if (n < 0) return failure(file.error());
-    if (n == 0) break;
-    if (static_cast<std::uint64_t>(n) > maxBytes - content.size()) return tooLarge();
-    content.append(buffer, static_cast<std::size_t>(n));
-  }
-  return ReadResult::Value(std::move(content));
-}
+bool PendingFile::Write(std::string_view data) const { return WriteAll(stageFd_, data); }
 
 }  // namespace tabulon

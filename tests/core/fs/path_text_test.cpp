@@ -1,5 +1,5 @@
 // The last component of a path's text: folder labels in the window program.
-#include "core/text/path_text.h"
+#include "core/fs/path_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/text/system_path_windows.h"
+#include "core/fs/system_path_windows.h"
 
 #include <windows.h>
 

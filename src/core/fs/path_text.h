@@ -36,4 +36,8 @@ std::size_t PathRootLength(std::string_view path);
 // separators are not part of it: "a/b/" gives "b".
 std::string_view LastPathComponent(std::string_view path);
 
+// folder + the platform's separator + name, without doubling a separator the
+// folder already ends with ("/", or "\\" on Windows, which also takes "/").
+std::string JoinPath(std::string_view folder, std::string_view name);
+
 }  // namespace tabulon

@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "core/text/file_version.h"
-#include "core/text/system_path_windows.h"
+#include "core/fs/file_version.h"
+#include "core/fs/system_path_windows.h"
 
 namespace tabulon {
 

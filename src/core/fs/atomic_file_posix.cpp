@@ -1,4 +1,4 @@
-#include "core/text/atomic_file.h"
+#include "core/fs/atomic_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,7 +12,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "core/text/regular_file.h"
 
 namespace tabulon {
 
@@ -231,10 +230,6 @@ PendingFile::~PendingFile() {
   if (!committed_ && !stageName_.empty()) ::unlink(stageName_.c_str());
 }
 
-Status PendingFile::Fail(int error) const {
-  return Status::Error(target_.string() + ": " + ErrnoText(error));
-}
-
 std::string PendingFile::path() const {
   if (!stageName_.empty()) return stageName_;
   return stageFd_ >= 0 ? ProcFdPath(stageFd_) : std::string();
@@ -302,51 +297,6 @@ Status PendingFile::CommitByCopy() {
   return Status::Ok();
 }
 
-Status WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
-                           AtomicWriteOptions options) {
-  PendingFile file(path, options);
-  if (!file.status()) return file.status();
-  if (!WriteAll(file.fd(), content)) return Status::Error(path.string() + ": " + ErrnoText(errno));
-  return file.Commit();
-}
-
-ReadResult ReadWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes) {
-  auto failure = [&](int error) {
-    const ReadErrorCode code = error == ENOENT || error == ENOTDIR ? ReadErrorCode::Missing
-                                                                   : ReadErrorCode::Unreadable;
-    return ReadResult::Error(code, path.string() + ": " + ErrnoText(error));
-  };
-  const OpenedRegularFile opened = OpenRegularFile(path);
-  switch (opened.failure) {
-    case OpenedRegularFile::Failure::None:
-      break;
-    case OpenedRegularFile::Failure::CannotOpen:
-      return failure(opened.error);
-    case OpenedRegularFile::Failure::NotRegularFile:
-      return failure(opened.folder ? EISDIR : EINVAL);
-  }
-  const int fd = opened.fd;
-  const auto tooLarge = [&] {
-    ::close(fd);
-    return ReadResult::Error(ReadErrorCode::Unreadable, TooLargeText(path.string(), maxBytes));
-  };
-  if (opened.size > maxBytes) return tooLarge();
-  std::string content;
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      return failure(error);
-    }
-    if (n == 0) break;
-    if (static_cast<std::uint64_t>(n) > maxBytes - content.size()) return tooLarge();
-    content.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return ReadResult::Value(std::move(content));
-}
+bool PendingFile::Write(std::string_view data) const { return WriteAll(stageFd_, data); }
 
 }  // namespace tabulon

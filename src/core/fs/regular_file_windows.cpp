@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "core/text/regular_file.h"
-#include "core/text/system_path_windows.h"
+#include "core/fs/regular_file.h"
+#include "core/fs/system_error_windows.h"
+#include "core/fs/system_path_windows.h"
 #include "core/text/wide_text_windows.h"
 
 namespace tabulon {

@@ -1,4 +1,4 @@
-#include "core/text/path_text.h"
+#include "core/fs/path_text.h"
 
 #include <climits>
 
