@@ -46,17 +46,26 @@ class DocumentTileTest : public QObject {
     for (const char* name : {"a.jpg", "b.png", "c.aiff", "noext", "d.pdfx"}) QVERIFY2(!IsDocumentTileFile(name), name);
   }
 
-  void renderedPdfPage() {
+  void pdfPage() {
     test::TempDir dir;
     for (const char* name : {"page.pdf", "page.ai"}) {
       test::WriteBytes(dir / name, HalfBlackPdf());
       const QImage tile = DrawTile(dir / name, kBox);
       QCOMPARE(tile.size(), kBox);
       QCOMPARE(tile.pixelColor(0, 0), kFrame);
+#ifdef TABULON_HAVE_PDF_RENDER
       // The 2:1 page fills the width, 50 pixels high from y = 20: black left, white right.
       QVERIFY2(IsDark(tile.pixel(25, 45)), name);
       QVERIFY2(!IsDark(tile.pixel(75, 45)), name);
       QCOMPARE(tile.pixelColor(50, 5), QColor(Qt::white));
+#else
+      // Nothing renders the page: its 2:1 outline, 88 x 44 from x = 6, y = 23.
+      QVERIFY2(DrawDocumentPicture(dir / name, QSize(1000, 1000)).isNull(), name);
+      QCOMPARE(tile.pixelColor(6, 45), kOutline);
+      QCOMPARE(tile.pixelColor(4, 45), QColor(Qt::white));
+      QCOMPARE(tile.pixelColor(50, 23), kOutline);
+      QCOMPARE(tile.pixelColor(50, 20), QColor(Qt::white));
+#endif
     }
   }
 

@@ -49,6 +49,9 @@ class HeifTest : public testing::TestWithParam<HeifCase> {};
 
 TEST_P(HeifTest, SizeResolutionAndDepth) {
   const HeifCase& c = GetParam();
+#ifdef _WIN32
+  if (c.layout.avif) GTEST_SKIP() << "the Windows build has no AV1 encoder to write the picture with";
+#endif
   const std::string bytes = test::MakeHeif(c.layout);
   ASSERT_FALSE(bytes.empty()) << "encoder missing";
   FileSource source(bytes);
