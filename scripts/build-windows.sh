@@ -25,7 +25,7 @@ jobs=$(nproc)
 # --- toolchain -------------------------------------------------------------------
 PACKAGES=(g++-mingw-w64-x86-64-posix wine64 libz-mingw-w64-dev dpkg-dev cmake ninja-build
           locales unzip nsis xvfb x11-utils xdotool xclip imagemagick fonts-wqy-microhei
-          qt6-translations-l10n)
+          qt6-translations-l10n libheif-examples)
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

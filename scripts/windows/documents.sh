@@ -1,12 +1,15 @@
 # The PDF and HEIF readers' libraries for Windows, static like the picture libraries:
 # qpdf (its own crypto; zlib and libjpeg from the set above), libde265 to decode HEVC,
-# x265 to encode it (the tests write their HEIC pictures through libheif), and libheif
-# over them, without AV1 codecs. Sourced by scripts/build-windows.sh, which fetches
+# x265 to encode 8-bit HEVC (the tests write their HEIC pictures through libheif), and
+# libheif over them, without AV1 codecs. Sourced by scripts/build-windows.sh, which fetches
 # the sources and calls these in order.
 
 build_qpdf() {
   # The library only: its own crypto provider (no gnutls or openssl), no tools,
-  # tests or manual.
+  # tests or manual. Its configure checks link "Advapi32", a name only a
+  # case-blind file system finds: the cross compiler's library is advapi32.
+  sed -i 's/CMAKE_REQUIRED_LIBRARIES Advapi32)/CMAKE_REQUIRED_LIBRARIES advapi32)/' \
+    "$(src_dir qpdf)/CMakeLists.txt"
   cmake_lib qpdf "" -- -DBUILD_STATIC_LIBS=ON -DUSE_IMPLICIT_CRYPTO=OFF \
     -DREQUIRE_CRYPTO_NATIVE=ON -DBUILD_DOC=OFF -DINSTALL_MANUAL=OFF -DINSTALL_EXAMPLES=OFF \
     -DINSTALL_CMAKE_PACKAGE=OFF -DINSTALL_PKGCONFIG=ON
@@ -22,30 +25,10 @@ build_libde265() {
 }
 
 build_x265() {
-  # 8-bit and 10-bit encoding in one library, as Debian's: the 10-bit build first,
-  # without its C interface, then the 8-bit one linked with it; no assembly (no
-  # nasm) and no command-line program.
-  local s b=$cache/build/x265
-  s=$(src_dir x265)/source
-  rm -rf "$b" "$b-main10"
-  local common=(-G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE="$toolchain"
-    -DTABULON_MINGW_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER=
-    -DENABLE_SHARED=OFF -DENABLE_CLI=OFF -DENABLE_ASSEMBLY=OFF -DENABLE_LIBNUMA=OFF)
-  cmake -S "$s" -B "$b-main10" "${common[@]}" -DHIGH_BIT_DEPTH=ON -DEXPORT_C_API=OFF \
-    >"$b.configure.log" 2>&1 || { cat "$b.configure.log" >&2; return 1; }
-  cmake --build "$b-main10" --parallel "$jobs" >"$b.build.log" 2>&1 ||
-    { tail -n 40 "$b.build.log" >&2; return 1; }
-  cmake -S "$s" -B "$b" "${common[@]}" -DLINKED_10BIT=ON \
-    -DEXTRA_LIB="$b-main10/libx265.a" >>"$b.configure.log" 2>&1 ||
-    { cat "$b.configure.log" >&2; return 1; }
+  # 8-bit encoding; no assembly (no nasm) and no command-line program.
+  cmake_lib x265 source -- -DENABLE_SHARED=OFF -DENABLE_CLI=OFF -DENABLE_ASSEMBLY=OFF \
+    -DENABLE_LIBNUMA=OFF
   cmake_install x265 --target install
-  # One archive of both, so that "-lx265" brings the 10-bit encoder along.
-  local mri=$b/combine.mri
-  printf 'create %s\naddlib %s\naddlib %s\nsave\nend\n' "$b/libx265-both.a" \
-    "$prefix/lib/libx265.a" "$b-main10/libx265.a" >"$mri"
-  $triplet-ar -M <"$mri"
-  install -m644 "$b/libx265-both.a" "$prefix/lib/libx265.a"
 }
 
 build_libheif() {
@@ -55,6 +38,5 @@ build_libheif() {
     -DWITH_AOM_DECODER=OFF -DWITH_AOM_ENCODER=OFF -DWITH_SvtEnc=OFF -DWITH_RAV1E=OFF \
     -DWITH_LIBDE265_PLUGIN=OFF -DWITH_X265_PLUGIN=OFF -DENABLE_PLUGIN_LOADING=OFF \
     -DWITH_EXAMPLES=OFF -DWITH_GDK_PIXBUF=OFF -DBUILD_TESTING=OFF -DWITH_FUZZERS=OFF
-  grep -q 'LIBDE265_FOUND.*TRUE\|Found LIBDE265' "$cache/build/libheif.configure.log" || true
   cmake_install libheif --target install
 }
