@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -112,11 +113,16 @@ class DocumentTileTest : public QObject {
     QCOMPARE(tile.pixelColor(0, 0), kFrame);
     QCOMPARE(tile.pixelColor(left, 45), kOutline);
     QCOMPARE(tile.pixelColor(left - 2, 45), QColor(Qt::white));
-    // The kind is written inside.
-    int dark = 0;
+    // The kind is written inside: pixels darker than the outline's own line, which
+    // small smoothed letters reach even where few of them are near black.
+    int dark = 0, darkest = 255;
     for (int y = 0; y < tile.height(); ++y)
-      for (int x = left + 2; x < tile.width() - left - 2; ++x) dark += IsDark(tile.pixel(x, y)) ? 1 : 0;
-    QVERIFY(dark > 10);
+      for (int x = left + 2; x < tile.width() - left - 2; ++x) {
+        const int gray = qGray(tile.pixel(x, y));
+        darkest = std::min(darkest, gray);
+        dark += gray < qGray(kOutline.rgb()) ? 1 : 0;
+      }
+    QVERIFY2(dark > 10, qPrintable(QStringLiteral("%1 dark pixels, the darkest %2").arg(dark).arg(darkest)));
   }
 };
 
