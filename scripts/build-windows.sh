@@ -25,7 +25,7 @@ jobs=$(nproc)
 # --- toolchain -------------------------------------------------------------------
 PACKAGES=(g++-mingw-w64-x86-64-posix wine64 libz-mingw-w64-dev dpkg-dev cmake ninja-build
           locales unzip nsis xvfb x11-utils xdotool xclip imagemagick fonts-wqy-microhei
-          qt6-translations-l10n)
+          qt6-translations-l10n libheif-examples)
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -65,6 +65,22 @@ for dev in "${DEV_PACKAGES[@]}"; do
   SRC_VERSION[$src]=${line#* }
   sources+=("$src")
 done
+# Libraries added after the set above: they stay out of the cache key, so adding one
+# does not build Qt again. Each one's stamp holds its version and recipe instead, and
+# it alone is built again when either changes. In build order.
+ADDED_DEV_PACKAGES=(libqpdf-dev libde265-dev libx265-dev libheif-dev)
+added_sources=()
+for dev in "${ADDED_DEV_PACKAGES[@]}"; do
+  line=$(dpkg-query -W -f='${source:Package} ${source:Version}' "$dev" 2>/dev/null) || {
+    echo "build-windows: $dev is not installed; run scripts/install-deps.sh first" >&2
+    exit 1
+  }
+  src=${line%% *}
+  SRC_VERSION[$src]=${line#* }
+  added_sources+=("$src")
+done
+declare -A IS_ADDED
+for src in "${added_sources[@]}"; do IS_ADDED[$src]=1; done
 
 # Bump when the way all the libraries are built changes.
 RECIPE=1
@@ -72,11 +88,26 @@ RECIPE=1
 # is built again (its stamp holds the number it was built with; none means 1).
 declare -A LIB_RECIPE=([libxlsxwriter]=2)
 lib_recipe() { echo "${LIB_RECIPE[$1]:-1}"; }
+# What a library's stamp holds once built: its recipe number, and for an added
+# library its version too (the key does not cover it).
+stamp_text() {
+  if [ -n "${IS_ADDED[$1]:-}" ]; then
+    echo "$(lib_recipe "$1") ${SRC_VERSION[$1]}"
+  else
+    lib_recipe "$1"
+  fi
+}
 is_built() {
   local stamp=$cache/stamps/$1.built built
   [ -e "$stamp" ] || return 1
   built=$(cat "$stamp")
-  [ "${built:-1}" = "$(lib_recipe "$1")" ]
+  [ "${built:-1}" = "$(stamp_text "$1")" ]
+}
+# Unpacked sources of the version wanted (an added library's may be of an older one).
+is_unpacked() {
+  local mark=$cache/src/$1.unpacked
+  [ -e "$mark" ] || return 1
+  [ -z "${IS_ADDED[$1]:-}" ] || [ "$(cat "$mark")" = "${SRC_VERSION[$1]}" ]
 }
 compiler_version=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
 zlib_version=$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)
@@ -145,9 +176,9 @@ ensure_deb_src() {
 fetch_sources() {
   local need=()
   local src
-  for src in "${sources[@]}"; do
+  for src in "${sources[@]}" "${added_sources[@]}"; do
     is_built "$src" && continue
-    [ -e "$cache/src/$src.unpacked" ] && continue
+    is_unpacked "$src" && continue
     need+=("$src=${SRC_VERSION[$src]}")
   done
   [ ${#need[@]} -eq 0 ] && return 0
@@ -182,7 +213,7 @@ fetch_sources() {
     fi
     log "fetched $src $got"
     echo "$src $got" >>"$cache/FETCHED"
-    touch "$cache/src/$src.unpacked"
+    echo "${SRC_VERSION[$src]}" >"$cache/src/$src.unpacked"
   done
 }
 
@@ -336,10 +367,12 @@ PC
 
 # shellcheck source=scripts/windows/qt.sh
 source "$root/scripts/windows/qt.sh"
+# shellcheck source=scripts/windows/documents.sh
+source "$root/scripts/windows/documents.sh"
 
 build_libs() {
   local src fn
-  for src in "${sources[@]}"; do
+  for src in "${sources[@]}" "${added_sources[@]}"; do
     is_built "$src" && continue
     case $src in
       libjpeg-turbo) fn=build_libjpeg_turbo ;;
@@ -351,11 +384,15 @@ build_libs() {
       googletest) fn=build_googletest ;;
       qt6-base) fn=build_qt_base ;;
       qt6-imageformats) fn=build_qt_imageformats ;;
+      qpdf) fn=build_qpdf ;;
+      libde265) fn=build_libde265 ;;
+      x265) fn=build_x265 ;;
+      libheif) fn=build_libheif ;;
       *) echo "build-windows: no recipe for $src" >&2; exit 1 ;;
     esac
     log "building $src ${SRC_VERSION[$src]}"
     $fn
-    lib_recipe "$src" >"$cache/stamps/$src.built"
+    stamp_text "$src" >"$cache/stamps/$src.built"
   done
 }
 

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -46,17 +47,26 @@ class DocumentTileTest : public QObject {
     for (const char* name : {"a.jpg", "b.png", "c.aiff", "noext", "d.pdfx"}) QVERIFY2(!IsDocumentTileFile(name), name);
   }
 
-  void renderedPdfPage() {
+  void pdfPage() {
     test::TempDir dir;
     for (const char* name : {"page.pdf", "page.ai"}) {
       test::WriteBytes(dir / name, HalfBlackPdf());
       const QImage tile = DrawTile(dir / name, kBox);
       QCOMPARE(tile.size(), kBox);
       QCOMPARE(tile.pixelColor(0, 0), kFrame);
+#ifdef TABULON_HAVE_PDF_RENDER
       // The 2:1 page fills the width, 50 pixels high from y = 20: black left, white right.
       QVERIFY2(IsDark(tile.pixel(25, 45)), name);
       QVERIFY2(!IsDark(tile.pixel(75, 45)), name);
       QCOMPARE(tile.pixelColor(50, 5), QColor(Qt::white));
+#else
+      // Nothing renders the page: its 2:1 outline, 88 x 44 from x = 6, y = 23.
+      QVERIFY2(DrawDocumentPicture(dir / name, QSize(1000, 1000)).isNull(), name);
+      QCOMPARE(tile.pixelColor(6, 45), kOutline);
+      QCOMPARE(tile.pixelColor(4, 45), QColor(Qt::white));
+      QCOMPARE(tile.pixelColor(50, 23), kOutline);
+      QCOMPARE(tile.pixelColor(50, 20), QColor(Qt::white));
+#endif
     }
   }
 
@@ -103,11 +113,16 @@ class DocumentTileTest : public QObject {
     QCOMPARE(tile.pixelColor(0, 0), kFrame);
     QCOMPARE(tile.pixelColor(left, 45), kOutline);
     QCOMPARE(tile.pixelColor(left - 2, 45), QColor(Qt::white));
-    // The kind is written inside.
-    int dark = 0;
+    // The kind is written inside: pixels darker than the outline's own line, which
+    // small smoothed letters reach even where few of them are near black.
+    int dark = 0, darkest = 255;
     for (int y = 0; y < tile.height(); ++y)
-      for (int x = left + 2; x < tile.width() - left - 2; ++x) dark += IsDark(tile.pixel(x, y)) ? 1 : 0;
-    QVERIFY(dark > 10);
+      for (int x = left + 2; x < tile.width() - left - 2; ++x) {
+        const int gray = qGray(tile.pixel(x, y));
+        darkest = std::min(darkest, gray);
+        dark += gray < qGray(kOutline.rgb()) ? 1 : 0;
+      }
+    QVERIFY2(dark > 10, qPrintable(QStringLiteral("%1 dark pixels, the darkest %2").arg(dark).arg(darkest)));
   }
 };
 

@@ -284,9 +284,9 @@ class ScanPageTest : public QObject {
     QVERIFY(t.RowColor(0).has_value());  // the JPEG, below 100000 ppi
     QVERIFY(!t.RowColor(2).has_value());
     QCOMPARE(w.main->state().model().PicturePath(2), fs::path(root) / "poster.pdf");
-    QCOMPARE(w.Log(), QStringLiteral("正在扫描文件夹：%1，请稍候...\n无法读取此文件：%1/secret.pdf（PDF needs a password）\n"
+    QCOMPARE(w.Log(), QStringLiteral("正在扫描文件夹：%1，请稍候...\n无法读取此文件：%2（PDF needs a password）\n"
                                      "\n共3个文件，扫描完毕。\n\n")
-                          .arg(Q(root)));
+                          .arg(Q(root), QDir::toNativeSeparators(Q(root + "/secret.pdf"))));
   }
 #endif
 

@@ -79,6 +79,23 @@ table=$("$wine" "$install_dir/bin/tabulon-cli.exe" scan "$winfolder" | tr -d '\r
 grep -qP '^1\t订单照片\t照片\.jpg\t0\.75\t10\.00\t15\.00\t1\t' <<<"$table" ||
   fail "tabulon-cli scan gave: $table"
 
+step "PDF and HEIC through the installed tabulon-cli.exe"
+# An A4 page and a 1200 × 900 HEIC without a resolution (96 dpi), in a folder of
+# their own: the window test's folder holds one picture.
+documents=$work/文档
+mkdir -p "$documents"
+printf '%s\n' '%PDF-1.4' '1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj' \
+  '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj' \
+  '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 595.276 841.89] >> endobj' \
+  'trailer << /Root 1 0 R >>' '%%EOF' >"$documents/海报.pdf"
+convert -size 1200x900 xc:orange "$work/phone.png"
+heif-enc -q 50 -o "$documents/手机.heic" "$work/phone.png" >/dev/null
+table=$("$wine" "$install_dir/bin/tabulon-cli.exe" scan "Z:${documents//\//\\}" 2>/dev/null | tr -d '\r')
+grep -qP '^[12]\t文档\t手机\.heic\t3\.78\t31\.75\t23\.81\t1\t1200×900\t96\t' <<<"$table" ||
+  fail "tabulon-cli scan of a HEIC gave: $table"
+grep -qP '^[12]\t文档\t海报\.pdf\t3\.12\t21\.00\t29\.70\t1\t矢量页面\t\t' <<<"$table" ||
+  fail "tabulon-cli scan of a PDF gave: $table"
+
 step "the installed tabulon.exe on a virtual display"
 "$here/window_smoke.sh" "$wine" "$install_dir/bin/tabulon.exe" "$folder" "$screenshot"
 # An installed copy keeps its settings in %APPDATA%\Tabulon, never beside itself.

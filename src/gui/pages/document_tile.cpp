@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QRectF>
 
-#ifdef TABULON_HAVE_PDF_HEIF
+#ifdef TABULON_HAVE_PDF_RENDER
 #include <poppler-qt6.h>
 #endif
 
@@ -41,7 +41,7 @@ DrawnKind KindOf(const std::filesystem::path& path) {
   return DrawnKind::None;
 }
 
-#ifdef TABULON_HAVE_PDF_HEIF
+#ifdef TABULON_HAVE_PDF_RENDER
 // The biggest PDF file a tile is drawn from: larger files get the outline.
 constexpr qint64 kMaxPdfBytes = qint64{256} << 20;
 
@@ -104,7 +104,12 @@ QImage DrawDocumentPicture(const std::filesystem::path& path, QSize fit) {
   if (fit.isEmpty()) return {};
 #ifdef TABULON_HAVE_PDF_HEIF
   switch (KindOf(path)) {
-    case DrawnKind::Pdf: return RenderPdfPage(path, fit);
+    case DrawnKind::Pdf:
+#ifdef TABULON_HAVE_PDF_RENDER
+      return RenderPdfPage(path, fit);
+#else
+      break;  // drawn as its outline
+#endif
     case DrawnKind::Heif: return DecodeHeifPicture(path, fit);
     case DrawnKind::Outline:
     case DrawnKind::None: break;

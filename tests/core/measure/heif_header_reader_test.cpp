@@ -49,6 +49,10 @@ class HeifTest : public testing::TestWithParam<HeifCase> {};
 
 TEST_P(HeifTest, SizeResolutionAndDepth) {
   const HeifCase& c = GetParam();
+#ifdef _WIN32
+  if (c.layout.avif) GTEST_SKIP() << "the Windows build has no AV1 encoder to write the picture with";
+  if (c.layout.bitDepth > 8) GTEST_SKIP() << "the Windows build's HEVC encoder writes 8-bit pictures only";
+#endif
   const std::string bytes = test::MakeHeif(c.layout);
   ASSERT_FALSE(bytes.empty()) << "encoder missing";
   FileSource source(bytes);
