@@ -153,8 +153,8 @@ void CSettingDlg::Build() {
 }
 
 void CSettingDlg::Load() {
-  // The dialog reads the file itself, not the state's settings.
-  ProfileFile file(m_state.configPath());
+  // The dialog shows the file's texts as stored, not the state's settings.
+  const ProfileFile file = m_state.ConfigFile();
   m_runByMenu->setChecked(ReadInt(file, keys::kRunByMenu) != 0);
   const bool alert = ReadInt(file, keys::kAlertColor) != 0;
   m_alertColor->setChecked(alert);

@@ -42,6 +42,8 @@ class MainState : public QObject {
   const std::filesystem::path& settingsDir() const { return m_store.dir(); }
   std::filesystem::path configPath() const { return m_store.configPath(); }
   std::filesystem::path customerPath() const { return m_store.customerPath(); }
+  // Config.dat as stored (the settings dialog shows its texts as they stand).
+  ProfileFile ConfigFile() const { return m_store.ConfigFile(); }
 
   // --- State -----------------------------------------------------------------
   ResultTableModel& model() const { return *m_model; }

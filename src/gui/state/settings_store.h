@@ -29,6 +29,9 @@ class SettingsStore {
 
   // Config.dat's settings; a missing or unreadable file gives the defaults.
   MainSettings LoadSettings() const;
+  // Config.dat as stored, for the settings dialog, which shows its texts as they
+  // stand (a missing column key shows as checked).
+  ProfileFile ConfigFile() const { return ProfileFile(configPath()); }
   // Writes the entries into Config.dat, keeping the keys it does not name.
   Status WriteSettings(const ProfileEntries& entries) const;
 
