@@ -21,7 +21,7 @@ constexpr std::size_t kKeptStorage = 256u << 10;
 
 // Under AddressSanitizer the kept bytes past those in use are marked
 // unreadable, so that a reader going past them is still caught.
-void MarkInUse(std::vector<char>& storage, [[maybe_unused]] std::size_t used) {
+void MarkInUse(ReadStorage& storage, [[maybe_unused]] std::size_t used) {
 #if defined(__SANITIZE_ADDRESS__)
   ASAN_UNPOISON_MEMORY_REGION(storage.data(), storage.size());
   if (used < storage.size()) ASAN_POISON_MEMORY_REGION(storage.data() + used, storage.size() - used);
@@ -32,23 +32,23 @@ void MarkInUse(std::vector<char>& storage, [[maybe_unused]] std::size_t used) {
 
 // Storage left by the last sources on this thread: one for first blocks, one
 // for further ranges.
-std::vector<char>& Spare(int which) {
-  thread_local std::vector<char> spare[2];
+ReadStorage& Spare(int which) {
+  thread_local ReadStorage spare[2];
   return spare[which];
 }
 
 // Storage of at least size bytes, from the thread's spare when there is one.
 // Bytes already there are not cleared: they are overwritten before use.
-void Borrow(std::vector<char>& storage, int which, std::size_t size) {
+void Borrow(ReadStorage& storage, int which, std::size_t size) {
   if (storage.empty()) storage.swap(Spare(which));
   MarkInUse(storage, storage.size());
-  if (storage.size() < size) storage.resize(size);
+  storage.Grow(size);
   MarkInUse(storage, size);
 }
 
-void GiveBack(std::vector<char>& storage, int which) {
+void GiveBack(ReadStorage& storage, int which) {
   MarkInUse(storage, storage.size());
-  std::vector<char>& spare = Spare(which);
+  ReadStorage& spare = Spare(which);
   if (storage.size() > spare.size() && storage.size() <= kKeptStorage) storage.swap(spare);
 }
 

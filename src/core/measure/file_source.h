@@ -9,13 +9,39 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <utility>
 #include <string_view>
-#include <vector>
 
 #include "core/fs/regular_file.h"
 #include "core/measure/measure_picture.h"
 
 namespace tabulon {
+
+// Bytes read from a file. Allocated without being cleared: only the bytes a
+// read filled are ever looked at, and clearing would touch every page of a
+// block that a small file leaves mostly unused.
+class ReadStorage {
+ public:
+  char* data() { return bytes_.get(); }
+  const char* data() const { return bytes_.get(); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  // At least size bytes; what was kept before is dropped when they grow.
+  void Grow(std::size_t size) {
+    if (size <= size_) return;
+    bytes_.reset(new char[size]);
+    size_ = size;
+  }
+  void swap(ReadStorage& other) noexcept {
+    bytes_.swap(other.bytes_);
+    std::swap(size_, other.size_);
+  }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0;
+};
 
 class FileSource {
  public:
@@ -79,8 +105,8 @@ class FileSource {
   // The bytes read live in storage each thread keeps from one source to the
   // next (no allocation, zero fill or page faults per file); only the first
   // firstSize_ and windowSize_ bytes are the file's.
-  std::vector<char> first_;   // the first block
-  std::vector<char> window_;  // the last further range read
+  ReadStorage first_;   // the first block
+  ReadStorage window_;  // the last further range read
   std::size_t firstSize_ = 0;
   std::size_t windowSize_ = 0;
   std::uint64_t windowOffset_ = 0;

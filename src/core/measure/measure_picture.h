@@ -11,6 +11,10 @@ namespace tabulon {
 // What a measure reads at once on opening a file: enough for the usual header,
 // since on a network folder every further read is a round trip.
 inline constexpr std::size_t kMeasureFirstRead = 65536;
+// The same for a scan with many files in flight on slow storage: there the
+// bytes copied through the network client cost more than the few further
+// round trips of the rare larger header (most headers fit in 8 KB).
+inline constexpr std::size_t kMeasureSpreadFirstRead = 16384;
 // The same where further reads cost little (a local disk's cache): less to copy.
 inline constexpr std::size_t kMeasureSmallFirstRead = 8192;
 

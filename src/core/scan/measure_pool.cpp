@@ -134,7 +134,7 @@ void MeasurePool::WorkerLoop() {
     // any more, so it is not asked (a system call per slow file).
     const bool settled = spreadPick && workers_.size() >= maxThreads_;
     // Until files are slow, a small first read: less to copy from the cache.
-    const std::size_t firstRead = spreadPick ? kMeasureFirstRead : kMeasureSmallFirstRead;
+    const std::size_t firstRead = spreadPick ? kMeasureSpreadFirstRead : kMeasureSmallFirstRead;
     if (spreadPick) {
       first = PickSpread();
       Slot& picked = At(first);

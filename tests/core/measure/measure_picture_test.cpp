@@ -348,16 +348,19 @@ TEST(MeasurePictureTest, FirstReadSizeNeverChangesTheResult) {
   ASSERT_GE(folder, 0);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const MeasureResult small = MeasurePictureAt(folder, row.name, kMeasureSmallFirstRead);
     const MeasureResult large = MeasurePictureAt(folder, row.name, kMeasureFirstRead);
-    ASSERT_EQ(small.ok, row.ok);
     ASSERT_EQ(large.ok, row.ok);
-    if (!row.ok) continue;
-    EXPECT_GT(small.info.pixelWidth, 0);
-    for (auto field : {&PictureInfo::widthCm, &PictureInfo::heightCm, &PictureInfo::areaM2,
-                       &PictureInfo::pixelWidth, &PictureInfo::pixelHeight,
-                       &PictureInfo::resolution}) {
-      EXPECT_EQ(small.info.*field, large.info.*field);
+    for (std::size_t firstRead : {kMeasureSmallFirstRead, kMeasureSpreadFirstRead}) {
+      SCOPED_TRACE(firstRead);
+      const MeasureResult small = MeasurePictureAt(folder, row.name, firstRead);
+      ASSERT_EQ(small.ok, row.ok);
+      if (!row.ok) continue;
+      EXPECT_GT(small.info.pixelWidth, 0);
+      for (auto field : {&PictureInfo::widthCm, &PictureInfo::heightCm, &PictureInfo::areaM2,
+                         &PictureInfo::pixelWidth, &PictureInfo::pixelHeight,
+                         &PictureInfo::resolution}) {
+        EXPECT_EQ(small.info.*field, large.info.*field);
+      }
     }
   }
   ::close(folder);

@@ -137,7 +137,7 @@ std::vector<std::size_t> Iota(std::size_t count) {
 }
 
 // Slow storage: every file makes its worker sleep. The pool grows towards its
-// limit, opens files with the large first read, spreads its requests over the
+// limit, opens files with the larger first read, spreads its requests over the
 // folders, and still hands the results on in queue order.
 TEST(MeasurePoolTest, SlowFilesGrowThePoolAndSpreadOverFolders) {
   test::TempDir dir;
@@ -147,7 +147,7 @@ TEST(MeasurePoolTest, SlowFilesGrowThePoolAndSpreadOverFolders) {
   EXPECT_EQ(RunPool(pool, queue), Iota(queue.files.size()));
   EXPECT_GT(pool.threadsStarted(), 2u);
   for (std::size_t i = queue.files.size() / 2; i < queue.files.size(); ++i) {
-    ASSERT_EQ(storage.firstRead(i), kMeasureFirstRead) << i;
+    ASSERT_EQ(storage.firstRead(i), kMeasureSpreadFirstRead) << i;
   }
 #ifndef _WIN32
   // More files in flight than any one folder had at a time.
