@@ -22,3 +22,23 @@ foreach(_dir BINDIR DATADIR DOCDIR)
     file(RELATIVE_PATH CMAKE_INSTALL_${_dir} "${CMAKE_INSTALL_PREFIX}" "${CMAKE_INSTALL_${_dir}}")
   endif()
 endforeach()
+
+# Modules the programs load on first need: libraries whose loading would slow
+# every start (Qt Gui for PDF output, libxlsxwriter with libcrypto, the readers of
+# rarer file kinds). tabulon_program_module(NAME source...) builds NAME.so into the
+# modules' folder, at the same place relative to the programs in the build folder
+# and in an installed copy: TABULON_MODULE_DIR_FROM_BIN, relative to the
+# programs' folder (core/app/program_module.h loads from there). Not on Windows,
+# which has no module loader: there the code is linked in.
+set(TABULON_MODULE_INSTALL_DIR "lib/tabulon")
+file(RELATIVE_PATH TABULON_MODULE_DIR_FROM_BIN "/prefix/${CMAKE_INSTALL_BINDIR}"
+     "/prefix/${TABULON_MODULE_INSTALL_DIR}")
+function(tabulon_program_module name)
+  add_library(${name} MODULE ${ARGN})
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${TABULON_MODULE_DIR_FROM_BIN}")
+  install(TARGETS ${name} LIBRARY DESTINATION "${TABULON_MODULE_INSTALL_DIR}")
+endfunction()

@@ -8,8 +8,8 @@
 #include "cli/commands.h"
 #include "cli/output_text.h"
 #include "cli/print_pdf.h"
+#include "cli/workbook_output.h"
 #include "core/customers/customer_file.h"
-#include "core/export/excel_export.h"
 #include "core/export/export_from_table.h"
 #include "core/export/text_export.h"
 #include "core/fs/atomic_file.h"
@@ -310,7 +310,7 @@ int RunScanCommand(const std::vector<std::string>& args) {
     ExcelExportReport report;
     const std::filesystem::path output = PathFromText(o.output);
     Status written = o.format == Format::Text ? ExportText(exported, output)
-                                               : ExportExcel(exported, output, report);
+                                               : WriteScanWorkbook(exported, output, report);
     if (!written) {
       std::fprintf(stderr, "tabulon-cli scan: %s\n", EscapeTsvField(written.message).c_str());
       return kExitSomeFailed;

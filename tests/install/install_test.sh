@@ -87,6 +87,11 @@ rm "$prefix/bin/Config.dat"
   { cat "$tmp/pdf.err"; fail "installed tabulon-cli wrote no PDF"; }
 head -c 5 "$tmp/empty.pdf" | grep -q '%PDF-' || fail "installed tabulon-cli wrote no PDF"
 
+# ...and its workbook writer module: a workbook is a zip package.
+"$prefix/bin/tabulon-cli" scan --format xlsx --output "$tmp/empty.xlsx" "$tmp/empty" 2>"$tmp/xlsx.err" ||
+  { cat "$tmp/xlsx.err"; fail "installed tabulon-cli wrote no workbook"; }
+head -c 2 "$tmp/empty.xlsx" | grep -q 'PK' || fail "installed tabulon-cli wrote no workbook"
+
 # The installed tabulon-cli finds its CorelDRAW reader module in lib/tabulon/: a
 # one-page drawing of 10 × 5 inches (coordinates in 1/254000 inch).
 if [ -e "$prefix/lib/tabulon/tabulon-cdr-reader.so" ]; then
