@@ -29,6 +29,8 @@ struct ThumbnailLoader::Shared {
   std::vector<std::filesystem::path> paths;
   QSize box;
   std::deque<int> queue;       // may hold an index twice; taken ones are skipped
+  std::vector<int> onScreen;   // taken before the queue, from onScreenAt on
+  std::size_t onScreenAt = 0;
   std::vector<char> taken;     // per index of the generation
   std::vector<std::optional<FileStamp>> known;  // per index; empty vector: none known
   std::shared_ptr<const ThumbnailStore> store;
@@ -37,6 +39,29 @@ struct ThumbnailLoader::Shared {
 };
 
 namespace {
+
+bool Takeable(const ThumbnailLoader::Shared& shared, int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < shared.taken.size() && !shared.taken[static_cast<std::size_t>(i)];
+}
+
+// The next tile to draw, marked taken: the tiles on screen first; -1 when none
+// is left. Under the lock.
+int TakeNext(ThumbnailLoader::Shared& shared) {
+  while (shared.onScreenAt < shared.onScreen.size()) {
+    const int i = shared.onScreen[shared.onScreenAt++];
+    if (!Takeable(shared, i)) continue;
+    shared.taken[static_cast<std::size_t>(i)] = 1;
+    return i;
+  }
+  while (!shared.queue.empty()) {
+    const int i = shared.queue.front();
+    shared.queue.pop_front();
+    if (!Takeable(shared, i)) continue;
+    shared.taken[static_cast<std::size_t>(i)] = 1;
+    return i;
+  }
+  return -1;
+}
 
 // One worker: takes tiles of the current generation until none is left.
 void RunWorker(const std::shared_ptr<ThumbnailLoader::Shared>& shared,
@@ -50,15 +75,7 @@ void RunWorker(const std::shared_ptr<ThumbnailLoader::Shared>& shared,
     int index = -1;
     {
       std::lock_guard<std::mutex> lock(shared->mutex);
-      while (!shared->queue.empty()) {
-        const int i = shared->queue.front();
-        shared->queue.pop_front();
-        if (i < 0 || static_cast<std::size_t>(i) >= shared->taken.size() || shared->taken[i])
-          continue;
-        shared->taken[i] = 1;
-        index = i;
-        break;
-      }
+      index = TakeNext(*shared);
       if (index < 0) {
         --shared->running;
         return;
@@ -112,6 +129,8 @@ quint64 ThumbnailLoader::Start(std::vector<std::filesystem::path> paths, QSize b
   m_shared->paths = std::move(paths);
   m_shared->box = box;
   m_shared->queue.clear();
+  m_shared->onScreen.clear();
+  m_shared->onScreenAt = 0;
   return m_generation;
 }
 
@@ -129,12 +148,11 @@ void ThumbnailLoader::Queue(const std::vector<int>& indexes) {
   StartWorkers();
 }
 
-void ThumbnailLoader::Prioritize(int index) {
+void ThumbnailLoader::ShowFirst(std::vector<int> indexes) {
   {
     std::lock_guard<std::mutex> lock(m_shared->mutex);
-    if (index < 0 || static_cast<std::size_t>(index) >= m_shared->taken.size()) return;
-    if (m_shared->taken[static_cast<std::size_t>(index)]) return;  // drawn or being drawn
-    m_shared->queue.push_front(index);
+    m_shared->onScreen = std::move(indexes);
+    m_shared->onScreenAt = 0;
   }
   StartWorkers();
 }
@@ -158,9 +176,15 @@ unsigned ThumbnailLoader::workers() const {
 
 std::size_t ThumbnailLoader::queuedCount() const {
   std::lock_guard<std::mutex> lock(m_shared->mutex);
+  std::vector<char> counted(m_shared->taken.size(), 0);
   std::size_t n = 0;
-  for (int i : m_shared->queue)
-    if (!m_shared->taken[static_cast<std::size_t>(i)]) ++n;
+  const auto count = [&](int i) {
+    if (!Takeable(*m_shared, i) || counted[static_cast<std::size_t>(i)]) return;
+    counted[static_cast<std::size_t>(i)] = 1;
+    ++n;
+  };
+  for (std::size_t k = m_shared->onScreenAt; k < m_shared->onScreen.size(); ++k) count(m_shared->onScreen[k]);
+  for (int i : m_shared->queue) count(i);
   return n;
 }
 
@@ -168,7 +192,7 @@ void ThumbnailLoader::StartWorkers() {
   unsigned toStart = 0;
   {
     std::lock_guard<std::mutex> lock(m_shared->mutex);
-    const std::size_t queued = m_shared->queue.size();
+    const std::size_t queued = m_shared->queue.size() + (m_shared->onScreen.size() - m_shared->onScreenAt);
     while (m_shared->running + toStart < m_shared->maxWorkers && toStart < queued) ++toStart;
     m_shared->running += toStart;
   }
