@@ -26,7 +26,9 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/browse/thumbnail_cache.h"
@@ -620,6 +622,41 @@ class BrowsePageTest : public QObject {
     // The rest follow in list order.
     std::vector<int> rest(order.begin() + static_cast<std::ptrdiff_t>(onScreen.size()), order.end());
     QVERIFY(std::is_sorted(rest.begin(), rest.end()));
+  }
+
+  // Tiles that are ready together (a folder read from the shared cache) are
+  // handed on a few dozen per turn of the event loop, not in one long call.
+  void burstOfTilesIsHandedOnOverSeveralTurns() {
+    test::TempDir dir;
+    const int count = 3 * ThumbnailLoader::kTilesPerTurn + 5;
+    std::vector<fs::path> paths;
+    for (int i = 0; i < count; ++i) {
+      paths.push_back(dir / ("b" + std::to_string(i) + ".png"));
+      WritePicture(paths.back(), {8, 6}, Qt::darkRed);
+    }
+    ThumbnailLoader loader(2);
+    QSignalSpy ready(&loader, &ThumbnailLoader::tileReady);
+    std::vector<int> all(static_cast<std::size_t>(count));
+    std::iota(all.begin(), all.end(), 0);
+    loader.Start(paths, QSize(100, 90));
+    loader.Queue(all);
+    // Every tile drawn while the GUI thread looks away.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (!(loader.queuedCount() == 0 && ThumbnailPool()->activeThreadCount() == 0) &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    QVERIFY(loader.queuedCount() == 0 && ThumbnailPool()->activeThreadCount() == 0);
+    QCOMPARE(ready.count(), 0);
+    // Then one turn at a time.
+    std::vector<int> perTurn;
+    while (ready.count() < count && std::chrono::steady_clock::now() < deadline) {
+      const int before = static_cast<int>(ready.count());
+      QCoreApplication::processEvents();
+      if (ready.count() > before) perTurn.push_back(static_cast<int>(ready.count()) - before);
+    }
+    QCOMPARE(static_cast<int>(ready.count()), count);
+    QVERIFY(perTurn.size() >= 4);
+    for (int n : perTurn) QVERIFY2(n <= ThumbnailLoader::kTilesPerTurn, qPrintable(QString::number(n)));
   }
 
   void nameThatIsNotUtf8() {

@@ -104,11 +104,16 @@ void RunWorker(const std::shared_ptr<ThumbnailLoader::Shared>& shared,
 ThumbnailLoader::ThumbnailLoader(unsigned workers, std::shared_ptr<const ThumbnailStore> store,
                                  QObject* parent)
     : QObject(parent), m_shared(std::make_shared<Shared>()),
-      // Tiles from the cache come fast: the ones ready together go in one call.
+      // Tiles from the cache come fast: the ones ready together come in one call.
       m_tiles(BatchPoster<ReadyTile>::Make(this, std::chrono::milliseconds(0),
                                            [this](std::vector<ReadyTile> tiles) {
-                                             for (const ReadyTile& t : tiles)
-                                               Q_EMIT tileReady(t.generation, t.index, t.drawn);
+                                             if (m_readyAt == m_ready.size()) {
+                                               m_ready = std::move(tiles);
+                                               m_readyAt = 0;
+                                             } else {
+                                               for (ReadyTile& t : tiles) m_ready.push_back(std::move(t));
+                                             }
+                                             HandOnReady();
                                            })) {
   m_shared->store = std::move(store);
   m_shared->maxWorkers =
@@ -186,6 +191,28 @@ std::size_t ThumbnailLoader::queuedCount() const {
   for (std::size_t k = m_shared->onScreenAt; k < m_shared->onScreen.size(); ++k) count(m_shared->onScreen[k]);
   for (int i : m_shared->queue) count(i);
   return n;
+}
+
+void ThumbnailLoader::HandOnReady() {
+  for (int n = 0; n < kTilesPerTurn && m_readyAt < m_ready.size(); ++n) {
+    const ReadyTile tile = std::move(m_ready[m_readyAt++]);
+    if (tile.generation == m_generation) Q_EMIT tileReady(tile.generation, tile.index, tile.drawn);
+  }
+  if (m_readyAt == m_ready.size()) {
+    m_ready.clear();
+    m_readyAt = 0;
+    return;
+  }
+  if (m_handOnQueued) return;
+  m_handOnQueued = true;
+  // Posted events wait for the next turn, after timers and painting.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        m_handOnQueued = false;
+        HandOnReady();
+      },
+      Qt::QueuedConnection);
 }
 
 void ThumbnailLoader::StartWorkers() {

@@ -36,6 +36,10 @@ class ThumbnailLoader : public QObject {
   Q_OBJECT
 
  public:
+  // Tiles handed on per turn of the event loop: a burst of tiles read from the
+  // shared cache (hundreds at once) leaves painting, input and timers their turn.
+  static constexpr int kTilesPerTurn = 48;
+
   // workers: tiles drawn at the same time; 0 = one per core. store: the shared
   // thumbnail cache, or null for none.
   explicit ThumbnailLoader(unsigned workers = 0, std::shared_ptr<const ThumbnailStore> store = nullptr,
@@ -77,10 +81,15 @@ class ThumbnailLoader : public QObject {
 
  private:
   void StartWorkers();
+  // Hands on up to kTilesPerTurn ready tiles; the rest at the next turn.
+  void HandOnReady();
 
   std::shared_ptr<Shared> m_shared;
   std::shared_ptr<BatchPoster<ReadyTile>> m_tiles;
   quint64 m_generation = 0;
+  std::vector<ReadyTile> m_ready;  // delivered, handed on from m_readyAt
+  std::size_t m_readyAt = 0;
+  bool m_handOnQueued = false;
 };
 
 }  // namespace tabulon
