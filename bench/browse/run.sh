@@ -7,9 +7,13 @@
 # beside a Pillow loop and vipsthumbnail over the same files; then the folders
 # through latencyfs at 0.5 ms per round trip, a fresh mount for each run.
 # Corpora and caches go to temporary folders and never into the repository.
-# Usage: bench/browse/run.sh [COUNT [COUNT_PLAIN [COUNT_SECOND]]]   (default 1000 300 3000)
+# Usage: bench/browse/run.sh [--plain-only] [COUNT [COUNT_PLAIN [COUNT_SECOND]]]   (default 1000 300 3000)
+# --plain-only: the COUNT_PLAIN files without EXIF thumbnails on the local disk
+# only, beside the Pillow loop and vipsthumbnail.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+plainOnly=0
+if [ "${1:-}" = --plain-only ]; then plainOnly=1; shift; fi
 count=${1:-1000}
 countPlain=${2:-300}
 countSecond=${3:-3000}
@@ -69,8 +73,13 @@ shared_set() {  # FOLDER: first and second visit, each on a fresh mount
   done
 }
 
-"$py" "$root/bench/browse/make_corpus.py" "$work/exif" "$count"
 "$py" "$root/bench/browse/make_corpus.py" "$work/plain" "$countPlain" --no-thumbnail
+if [ "$plainOnly" = 1 ]; then
+  echo "== $countPlain files without EXIF thumbnails, $(nproc) cores, load $(load)"
+  local_set "$work/plain"
+  exit 0
+fi
+"$py" "$root/bench/browse/make_corpus.py" "$work/exif" "$count"
 "$py" "$root/bench/browse/make_corpus.py" "$work/second" "$countSecond"
 echo "== $countPlain files without EXIF thumbnails, $(nproc) cores, load $(load)"
 local_set "$work/plain"

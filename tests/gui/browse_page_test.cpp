@@ -19,12 +19,16 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/browse/thumbnail_cache.h"
@@ -177,6 +181,46 @@ EntryRead ReadEntry(const fs::path& path) {
   out.size = image.size();
   if (!image.isNull()) out.centre = image.pixelColor(image.width() / 2, image.height() / 2);
   return out;
+}
+
+// Holds every thread of the tile pool until opened (or until the deadline), so
+// that a test can set up what the workers will find before any of them runs.
+class ThumbnailPoolGate {
+ public:
+  ThumbnailPoolGate() : m_state(std::make_shared<State>()) {
+    m_state->opened = m_state->open.get_future().share();
+    m_threads = ThumbnailPool()->maxThreadCount();
+    for (int i = 0; i < m_threads; ++i) {
+      ThumbnailPool()->start([state = m_state] {
+        ++state->holding;
+        state->opened.wait_for(std::chrono::milliseconds(kWaitMs));
+      });
+    }
+  }
+  ~ThumbnailPoolGate() { Open(); }
+  bool allHeld() const { return m_state->holding.load() == m_threads; }
+  void Open() {
+    if (!m_isOpen) m_state->open.set_value();
+    m_isOpen = true;
+  }
+
+ private:
+  struct State {
+    std::promise<void> open;
+    std::shared_future<void> opened;
+    std::atomic<int> holding{0};
+  };
+  std::shared_ptr<State> m_state;
+  int m_threads = 0;
+  bool m_isOpen = false;
+};
+
+// The rows whose items the list's viewport shows, found item by item.
+std::vector<int> RowsShown(const QListView& list) {
+  std::vector<int> rows;
+  for (int r = 0; r < list.model()->rowCount(); ++r)
+    if (list.visualRect(list.model()->index(r, 0)).intersects(list.viewport()->rect())) rows.push_back(r);
+  return rows;
 }
 
 #ifndef _WIN32
@@ -520,6 +564,99 @@ class BrowsePageTest : public QObject {
     QCOMPARE(p.model().drawnCount(), 3);
     QCOMPARE(p.Tile(0).pixelColor(50, 45), QColor(Qt::red));
     QVERIFY(p.model().cacheBytes() <= 2 * tile);
+  }
+
+  // The tiles on screen are drawn before the others, in reading order, and
+  // follow the view as the user scrolls (also back to rows seen before).
+  void tilesOnScreenAreDrawnFirst_data() {
+    QTest::addColumn<QStringList>("scrolls");
+    QTest::newRow("first screen") << QStringList{};
+    QTest::newRow("scrolled to the end") << L({"end"});
+    QTest::newRow("to the end and back to the top") << L({"end", "top"});
+    QTest::newRow("to the middle, the end, the middle") << L({"middle", "end", "middle"});
+  }
+  void tilesOnScreenAreDrawnFirst() {
+    QFETCH(QStringList, scrolls);
+    test::TempDir dir;
+    const int count = 150;
+    for (int i = 0; i < count; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "p%03d.png", i);
+      WritePicture(dir / name, {40, 30}, Qt::darkCyan);
+    }
+    Page p({}, 1);  // one worker: the tiles come in the order they are taken
+    p.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.page.get()));
+    QListView* list = p.page->pictureList();
+    QSignalSpy shown(&p.model(), &PictureListModel::tileShown);
+    ThumbnailPoolGate gate;
+    QTRY_VERIFY_WITH_TIMEOUT(gate.allHeld(), kWaitMs);
+    QVERIFY(p.List(dir.path().string()));
+    QTRY_VERIFY_WITH_TIMEOUT(list->visualRect(p.model().index(count - 1)).isValid(), kWaitMs);
+    const auto paint = [&] {
+      // The view paints, and the page hands the rows on screen over at the next turn.
+      list->viewport()->repaint();
+      QCoreApplication::processEvents();
+    };
+    paint();
+    QScrollBar* bar = list->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    for (const QString& to : scrolls) {
+      bar->setValue(to == QStringLiteral("end")      ? bar->maximum()
+                    : to == QStringLiteral("middle") ? bar->maximum() / 2
+                                                     : 0);
+      paint();
+    }
+    const std::vector<int> onScreen = RowsShown(*list);
+    QVERIFY(!onScreen.empty());
+    QVERIFY(static_cast<int>(onScreen.size()) < count);
+    QCOMPARE(shown.count(), 0);
+
+    gate.Open();
+    QTRY_COMPARE_WITH_TIMEOUT(p.model().drawnCount(), count, kWaitMs);
+    std::vector<int> order;
+    for (const QList<QVariant>& signal : shown) order.push_back(signal.at(0).toInt());
+    QCOMPARE(static_cast<int>(order.size()), count);
+    const std::vector<int> first(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(onScreen.size()));
+    QCOMPARE(first, onScreen);
+    // The rest follow in list order.
+    std::vector<int> rest(order.begin() + static_cast<std::ptrdiff_t>(onScreen.size()), order.end());
+    QVERIFY(std::is_sorted(rest.begin(), rest.end()));
+  }
+
+  // Tiles that are ready together (a folder read from the shared cache) are
+  // handed on a few dozen per turn of the event loop, not in one long call.
+  void burstOfTilesIsHandedOnOverSeveralTurns() {
+    test::TempDir dir;
+    const int count = 3 * ThumbnailLoader::kTilesPerTurn + 5;
+    std::vector<fs::path> paths;
+    for (int i = 0; i < count; ++i) {
+      paths.push_back(dir / ("b" + std::to_string(i) + ".png"));
+      WritePicture(paths.back(), {8, 6}, Qt::darkRed);
+    }
+    ThumbnailLoader loader(2);
+    QSignalSpy ready(&loader, &ThumbnailLoader::tileReady);
+    std::vector<int> all(static_cast<std::size_t>(count));
+    std::iota(all.begin(), all.end(), 0);
+    loader.Start(paths, QSize(100, 90));
+    loader.Queue(all);
+    // Every tile drawn while the GUI thread looks away.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (!(loader.queuedCount() == 0 && ThumbnailPool()->activeThreadCount() == 0) &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    QVERIFY(loader.queuedCount() == 0 && ThumbnailPool()->activeThreadCount() == 0);
+    QCOMPARE(ready.count(), 0);
+    // Then one turn at a time.
+    std::vector<int> perTurn;
+    while (ready.count() < count && std::chrono::steady_clock::now() < deadline) {
+      const int before = static_cast<int>(ready.count());
+      QCoreApplication::processEvents();
+      if (ready.count() > before) perTurn.push_back(static_cast<int>(ready.count()) - before);
+    }
+    QCOMPARE(static_cast<int>(ready.count()), count);
+    QVERIFY(perTurn.size() >= 4);
+    for (int n : perTurn) QVERIFY2(n <= ThumbnailLoader::kTilesPerTurn, qPrintable(QString::number(n)));
   }
 
   void nameThatIsNotUtf8() {

@@ -24,6 +24,7 @@
 #include "gui/pages/folder_tree_model.h"
 #include "gui/pages/picture_list_model.h"
 #include "gui/pages/read_error_text.h"
+#include "gui/pages/rows_on_screen.h"
 #include "gui/pages/thumbnail_loader.h"
 #include "gui/pages/thumbnail_store.h"
 #include "gui/work/gui_poster.h"
@@ -146,6 +147,9 @@ void CBrowsePageDlg::BuildControls() {
   m_list->setItemDelegate(m_itemSize);
   // The name column of list view follows the width of the view.
   m_list->installEventFilter(this);
+  // Whatever the view paints (a new listing laid out, a scroll, a resize) may
+  // show other tiles: those are drawn first.
+  m_list->viewport()->installEventFilter(this);
   // Names of a big folder are laid out in slices, so the window keeps answering.
   m_list->setLayoutMode(QListView::Batched);
   m_list->setBatchSize(500);
@@ -353,7 +357,19 @@ void CBrowsePageDlg::FitNamesInListView() {
 
 bool CBrowsePageDlg::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_list && event->type() == QEvent::Resize && !ShowsThumbnails()) FitNamesInListView();
+  if (watched == m_list->viewport() && event->type() == QEvent::Paint) ScheduleTilesOnScreen();
   return QWidget::eventFilter(watched, event);
+}
+
+// Once per turn of the event loop however many paints came, after the view
+// laid its items out.
+void CBrowsePageDlg::ScheduleTilesOnScreen() {
+  if (m_tilesOnScreenQueued) return;
+  m_tilesOnScreenQueued = true;
+  QMetaObject::invokeMethod(this, [this] {
+    m_tilesOnScreenQueued = false;
+    if (ShowsThumbnails() && m_model->rowCount() > 0) m_loader->ShowFirst(RowsOnScreen(*m_list));
+  }, Qt::QueuedConnection);
 }
 
 void CBrowsePageDlg::AddSelectedPictures() {

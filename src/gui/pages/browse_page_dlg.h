@@ -112,6 +112,8 @@ class CBrowsePageDlg : public QWidget {
   void OnListing(quint64 generation, const std::string& folder, int error, std::vector<ListedName> names);
   void ShowCount(int count, int error = 0);
   void FitNamesInListView();
+  // The tiles the list shows are drawn before the others.
+  void ScheduleTilesOnScreen();
   // The measured pictures go to the batch, which ends.
   void FinishPick(BatchId batch, std::vector<ScannedPicture> measured);
   void SetMeasuring(bool on);
@@ -141,6 +143,7 @@ class CBrowsePageDlg : public QWidget {
   std::shared_ptr<std::atomic<bool>> m_measureCancel;
   bool m_measuring = false;
   bool m_addEnabled = true;
+  bool m_tilesOnScreenQueued = false;
 };
 
 }  // namespace tabulon

@@ -17,7 +17,6 @@ void PictureListModel::Reset(const std::string& folder, std::vector<ListedName> 
   m_names = std::move(names);
   m_box = box;
   m_tiles.assign(m_names.size(), Tile::Queued);
-  m_prioritized.assign(m_names.size(), 0);
   m_drawn = 0;
   m_fromSharedCache = 0;
   // Not yet drawn: a white tile without frame, so it reads as "coming".
@@ -50,7 +49,6 @@ void PictureListModel::Clear() {
   beginResetModel();
   m_names.clear();
   m_tiles.clear();
-  m_prioritized.clear();
   m_drawn = 0;
   m_fromSharedCache = 0;
   m_generation = 0;
@@ -99,13 +97,8 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const {
         m_tiles[row] = Tile::Queued;
         --m_drawn;
         m_loader->Redraw(index.row());
-        m_prioritized[row] = 1;
       }
-      // An item the view shows goes before the ones out of sight.
-      if (!m_prioritized[row]) {
-        m_prioritized[row] = 1;
-        m_loader->Prioritize(index.row());
-      }
+      // The page puts the tiles on screen first (ThumbnailLoader::ShowFirst).
       return m_placeholder;
     }
     default:

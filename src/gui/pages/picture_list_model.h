@@ -78,7 +78,6 @@ class PictureListModel : public QAbstractListModel {
   std::string m_folder;
   std::vector<ListedName> m_names;
   mutable std::vector<Tile> m_tiles;
-  mutable std::vector<char> m_prioritized;
   mutable int m_drawn = 0;
   int m_fromSharedCache = 0;
   QSize m_box;

@@ -29,6 +29,8 @@ struct ThumbnailLoader::Shared {
   std::vector<std::filesystem::path> paths;
   QSize box;
   std::deque<int> queue;       // may hold an index twice; taken ones are skipped
+  std::vector<int> onScreen;   // taken before the queue, from onScreenAt on
+  std::size_t onScreenAt = 0;
   std::vector<char> taken;     // per index of the generation
   std::vector<std::optional<FileStamp>> known;  // per index; empty vector: none known
   std::shared_ptr<const ThumbnailStore> store;
@@ -37,6 +39,29 @@ struct ThumbnailLoader::Shared {
 };
 
 namespace {
+
+bool Takeable(const ThumbnailLoader::Shared& shared, int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < shared.taken.size() && !shared.taken[static_cast<std::size_t>(i)];
+}
+
+// The next tile to draw, marked taken: the tiles on screen first; -1 when none
+// is left. Under the lock.
+int TakeNext(ThumbnailLoader::Shared& shared) {
+  while (shared.onScreenAt < shared.onScreen.size()) {
+    const int i = shared.onScreen[shared.onScreenAt++];
+    if (!Takeable(shared, i)) continue;
+    shared.taken[static_cast<std::size_t>(i)] = 1;
+    return i;
+  }
+  while (!shared.queue.empty()) {
+    const int i = shared.queue.front();
+    shared.queue.pop_front();
+    if (!Takeable(shared, i)) continue;
+    shared.taken[static_cast<std::size_t>(i)] = 1;
+    return i;
+  }
+  return -1;
+}
 
 // One worker: takes tiles of the current generation until none is left.
 void RunWorker(const std::shared_ptr<ThumbnailLoader::Shared>& shared,
@@ -50,15 +75,7 @@ void RunWorker(const std::shared_ptr<ThumbnailLoader::Shared>& shared,
     int index = -1;
     {
       std::lock_guard<std::mutex> lock(shared->mutex);
-      while (!shared->queue.empty()) {
-        const int i = shared->queue.front();
-        shared->queue.pop_front();
-        if (i < 0 || static_cast<std::size_t>(i) >= shared->taken.size() || shared->taken[i])
-          continue;
-        shared->taken[i] = 1;
-        index = i;
-        break;
-      }
+      index = TakeNext(*shared);
       if (index < 0) {
         --shared->running;
         return;
@@ -87,11 +104,16 @@ void RunWorker(const std::shared_ptr<ThumbnailLoader::Shared>& shared,
 ThumbnailLoader::ThumbnailLoader(unsigned workers, std::shared_ptr<const ThumbnailStore> store,
                                  QObject* parent)
     : QObject(parent), m_shared(std::make_shared<Shared>()),
-      // Tiles from the cache come fast: the ones ready together go in one call.
+      // Tiles from the cache come fast: the ones ready together come in one call.
       m_tiles(BatchPoster<ReadyTile>::Make(this, std::chrono::milliseconds(0),
                                            [this](std::vector<ReadyTile> tiles) {
-                                             for (const ReadyTile& t : tiles)
-                                               Q_EMIT tileReady(t.generation, t.index, t.drawn);
+                                             if (m_readyAt == m_ready.size()) {
+                                               m_ready = std::move(tiles);
+                                               m_readyAt = 0;
+                                             } else {
+                                               for (ReadyTile& t : tiles) m_ready.push_back(std::move(t));
+                                             }
+                                             HandOnReady();
                                            })) {
   m_shared->store = std::move(store);
   m_shared->maxWorkers =
@@ -112,6 +134,8 @@ quint64 ThumbnailLoader::Start(std::vector<std::filesystem::path> paths, QSize b
   m_shared->paths = std::move(paths);
   m_shared->box = box;
   m_shared->queue.clear();
+  m_shared->onScreen.clear();
+  m_shared->onScreenAt = 0;
   return m_generation;
 }
 
@@ -129,12 +153,11 @@ void ThumbnailLoader::Queue(const std::vector<int>& indexes) {
   StartWorkers();
 }
 
-void ThumbnailLoader::Prioritize(int index) {
+void ThumbnailLoader::ShowFirst(std::vector<int> indexes) {
   {
     std::lock_guard<std::mutex> lock(m_shared->mutex);
-    if (index < 0 || static_cast<std::size_t>(index) >= m_shared->taken.size()) return;
-    if (m_shared->taken[static_cast<std::size_t>(index)]) return;  // drawn or being drawn
-    m_shared->queue.push_front(index);
+    m_shared->onScreen = std::move(indexes);
+    m_shared->onScreenAt = 0;
   }
   StartWorkers();
 }
@@ -158,17 +181,45 @@ unsigned ThumbnailLoader::workers() const {
 
 std::size_t ThumbnailLoader::queuedCount() const {
   std::lock_guard<std::mutex> lock(m_shared->mutex);
+  std::vector<char> counted(m_shared->taken.size(), 0);
   std::size_t n = 0;
-  for (int i : m_shared->queue)
-    if (!m_shared->taken[static_cast<std::size_t>(i)]) ++n;
+  const auto count = [&](int i) {
+    if (!Takeable(*m_shared, i) || counted[static_cast<std::size_t>(i)]) return;
+    counted[static_cast<std::size_t>(i)] = 1;
+    ++n;
+  };
+  for (std::size_t k = m_shared->onScreenAt; k < m_shared->onScreen.size(); ++k) count(m_shared->onScreen[k]);
+  for (int i : m_shared->queue) count(i);
   return n;
+}
+
+void ThumbnailLoader::HandOnReady() {
+  for (int n = 0; n < kTilesPerTurn && m_readyAt < m_ready.size(); ++n) {
+    const ReadyTile tile = std::move(m_ready[m_readyAt++]);
+    if (tile.generation == m_generation) Q_EMIT tileReady(tile.generation, tile.index, tile.drawn);
+  }
+  if (m_readyAt == m_ready.size()) {
+    m_ready.clear();
+    m_readyAt = 0;
+    return;
+  }
+  if (m_handOnQueued) return;
+  m_handOnQueued = true;
+  // Posted events wait for the next turn, after timers and painting.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        m_handOnQueued = false;
+        HandOnReady();
+      },
+      Qt::QueuedConnection);
 }
 
 void ThumbnailLoader::StartWorkers() {
   unsigned toStart = 0;
   {
     std::lock_guard<std::mutex> lock(m_shared->mutex);
-    const std::size_t queued = m_shared->queue.size();
+    const std::size_t queued = m_shared->queue.size() + (m_shared->onScreen.size() - m_shared->onScreenAt);
     while (m_shared->running + toStart < m_shared->maxWorkers && toStart < queued) ++toStart;
     m_shared->running += toStart;
   }

@@ -2,8 +2,9 @@
 // Draws thumbnail tiles on a pool of worker threads. Each listing is a
 // generation: starting a new one drops everything queued for the old one at
 // once, and a tile of an old generation that a worker was still drawing is
-// never handed on. Queued tiles are drawn in order, except that tiles asked for
-// again (the ones in view) go first. The GUI thread never waits for a worker,
+// never handed on. Queued tiles are drawn in order, except that the tiles on
+// screen go first, in reading order, and follow the view as it scrolls. The GUI
+// thread never waits for a worker,
 // and never looks at a file itself: a tile it already shows is checked by a
 // worker against the file's stamp and drawn again only when the file changed.
 
@@ -35,6 +36,10 @@ class ThumbnailLoader : public QObject {
   Q_OBJECT
 
  public:
+  // Tiles handed on per turn of the event loop: a burst of tiles read from the
+  // shared cache (hundreds at once) leaves painting, input and timers their turn.
+  static constexpr int kTilesPerTurn = 48;
+
   // workers: tiles drawn at the same time; 0 = one per core. store: the shared
   // thumbnail cache, or null for none.
   explicit ThumbnailLoader(unsigned workers = 0, std::shared_ptr<const ThumbnailStore> store = nullptr,
@@ -51,14 +56,16 @@ class ThumbnailLoader : public QObject {
   void Cancel();
   // Queues tiles of the current generation at the back, in the order given.
   void Queue(const std::vector<int>& indexes);
-  // Moves a tile to the front of the queue (queues it when it is not queued).
-  void Prioritize(int index);
+  // The tiles on screen, in reading order: drawn before any other. Replaces the
+  // ones given before, so tiles scrolled out of sight go back to their place in
+  // the queue. A tile already drawn or being drawn is not drawn again.
+  void ShowFirst(std::vector<int> indexes);
   // Forgets the known stamp of a tile and queues it at the front: drawn anew.
   void Redraw(int index);
 
   quint64 generation() const { return m_generation; }
   unsigned workers() const;
-  // Tiles queued and not yet taken by a worker.
+  // Tiles queued or on screen and not yet taken by a worker.
   std::size_t queuedCount() const;
 
  Q_SIGNALS:
@@ -74,10 +81,15 @@ class ThumbnailLoader : public QObject {
 
  private:
   void StartWorkers();
+  // Hands on up to kTilesPerTurn ready tiles; the rest at the next turn.
+  void HandOnReady();
 
   std::shared_ptr<Shared> m_shared;
   std::shared_ptr<BatchPoster<ReadyTile>> m_tiles;
   quint64 m_generation = 0;
+  std::vector<ReadyTile> m_ready;  // delivered, handed on from m_readyAt
+  std::size_t m_readyAt = 0;
+  bool m_handOnQueued = false;
 };
 
 }  // namespace tabulon

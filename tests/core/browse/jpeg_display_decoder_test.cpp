@@ -252,17 +252,29 @@ TEST(DecodeJpegForDisplay, CmykComesOutAsRgbInvertedOrNot) {
 }
 
 TEST(DecodeJpegForDisplay, ReadsAnOpenFileFromItsStart) {
-  // Through the file reader too, in chunks: a picture larger than one chunk.
-  const std::string picture = Baseline(1500, 1000, 3);
-  ASSERT_GT(picture.size(), 64u * 1024);
-  test::TempDir dir;
-  test::WriteBytes(dir / "big.jpg", picture);
-  RegularFile file;
-  ASSERT_TRUE(file.Open(dir / "big.jpg"));
-  const JpegDisplayPicture p = DecodeJpegForDisplay(file, {200, 150}, kNeverCancelled);
-  EXPECT_EQ(p.outcome, JpegDecodeOutcome::Decoded);
-  EXPECT_EQ(p.width, 375u);
-  EXPECT_EQ(p.height, 250u);
+  // Through the file reader too, in 64 KiB pieces: the pixels are the same as
+  // from memory, whether the file takes one read or many.
+  struct FileCase {
+    int width, height;
+    bool severalReads;
+  };
+  const FileCase cases[] = {{64, 48, false}, {1500, 1000, true}};
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    const std::string picture = Baseline(c.width, c.height, 3);
+    ASSERT_EQ(picture.size() > 2 * 64u * 1024, c.severalReads) << picture.size();
+    test::TempDir dir;
+    test::WriteBytes(dir / "picture.jpg", picture);
+    RegularFile file;
+    ASSERT_TRUE(file.Open(dir / "picture.jpg"));
+    const DisplayTarget target{static_cast<std::uint32_t>(c.width / 4), static_cast<std::uint32_t>(c.height / 4)};
+    const JpegDisplayPicture fromFile = DecodeJpegForDisplay(file, target, kNeverCancelled);
+    const JpegDisplayPicture fromMemory = DecodeJpegForDisplay(picture, target, kNeverCancelled);
+    ASSERT_EQ(fromFile.outcome, JpegDecodeOutcome::Decoded);
+    EXPECT_EQ(fromFile.width, static_cast<std::uint32_t>(c.width / 4));
+    EXPECT_EQ(fromFile.height, static_cast<std::uint32_t>(c.height / 4));
+    EXPECT_TRUE(fromFile.pixels == fromMemory.pixels);
+  }
 }
 
 }  // namespace
