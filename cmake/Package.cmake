@@ -18,7 +18,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # CPack's own dpkg-shlibdeps step would also add ldconfig calls to postinst and
-# postrm, because the PDF writer and CorelDRAW reader modules sit in
+# postrm, because the PDF writer and the reader modules sit in
 # /usr/lib/tabulon/; it is no library folder of the linker's path, so the dependencies are read at cpack time by
 # DebianDepends.cmake instead, from the files of the build.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
@@ -28,6 +28,9 @@ if(TABULON_PDF)
 endif()
 if(TABULON_CDR)
   list(APPEND _elf_files "$<TARGET_FILE:tabulon-cdr-reader>")
+endif()
+if(TARGET tabulon-pdf-heif-reader)
+  list(APPEND _elf_files "$<TARGET_FILE:tabulon-pdf-heif-reader>")
 endif()
 if(TABULON_BUILD_GUI)
   list(APPEND _elf_files "$<TARGET_FILE:tabulon>")
