@@ -16,38 +16,26 @@ const LoadedReaderModule& Module() {
   return module;
 }
 
-// Runs job in the module; false with why when it cannot.
-bool Run(PdfHeifReaderJob& job, std::string& failure) {
+// Runs job in the module: empty, or why it could not.
+std::string Run(const PdfHeifReaderJob& job) {
   const LoadedReaderModule& module = Module();
-  if (!module.entry) {
-    failure = module.failure;
-    return false;
-  }
-  if (!reinterpret_cast<PdfHeifReaderEntry>(module.entry)(&job)) {
-    failure = std::string(kReaderName) + " of another build";
-    return false;
-  }
-  return true;
+  if (!module.entry) return module.failure;
+  if (!reinterpret_cast<PdfHeifReaderEntry>(module.entry)(&job)) return std::string(kReaderName) + " of another build";
+  return {};
 }
 
 }  // namespace
 
 DocumentPages ReadPdfPageTreeInModule(const ReaderInput& input) {
   DocumentPages pages;
-  PdfHeifReaderJob job;
-  job.input = &input;
-  job.pdfPages = &pages;
-  std::string failure;
-  return Run(job, failure) ? pages : UnreadableDocument(std::move(failure));
+  std::string failure = Run({kPdfHeifReaderAbi, &input, &pages, nullptr});
+  return failure.empty() ? pages : UnreadableDocument(std::move(failure));
 }
 
 HeifBoxes ReadHeifBoxesInModule(const ReaderInput& input) {
   HeifBoxes boxes;
-  PdfHeifReaderJob job;
-  job.input = &input;
-  job.heifBoxes = &boxes;
-  std::string failure;
-  if (Run(job, failure)) return boxes;
+  std::string failure = Run({kPdfHeifReaderAbi, &input, nullptr, &boxes});
+  if (failure.empty()) return boxes;
   HeifBoxes unreadable;
   unreadable.status = HeifBoxes::Status::Unreadable;
   unreadable.detail = std::move(failure);
