@@ -41,4 +41,5 @@ function(tabulon_program_module name)
     VISIBILITY_INLINES_HIDDEN ON
     LIBRARY_OUTPUT_DIRECTORY "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${TABULON_MODULE_DIR_FROM_BIN}")
   install(TARGETS ${name} LIBRARY DESTINATION "${TABULON_MODULE_INSTALL_DIR}")
+  set_property(GLOBAL APPEND PROPERTY TABULON_PROGRAM_MODULES ${name})  # for the package's dependencies
 endfunction()

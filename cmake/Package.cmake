@@ -18,20 +18,15 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # CPack's own dpkg-shlibdeps step would also add ldconfig calls to postinst and
-# postrm, because the program modules (PDF and workbook writers, readers) sit in
+# postrm, because the program modules (writers and readers) sit in
 # /usr/lib/tabulon/; it is no library folder of the linker's path, so the dependencies are read at cpack time by
 # DebianDepends.cmake instead, from the files of the build.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(_elf_files "$<TARGET_FILE:tabulon-cli>" "$<TARGET_FILE:ambrel>")
-if(TABULON_PDF)
-  list(APPEND _elf_files "$<TARGET_FILE:tabulon-pdf-writer>")
-endif()
-if(TARGET tabulon-xlsx-writer)
-  list(APPEND _elf_files "$<TARGET_FILE:tabulon-xlsx-writer>")
-endif()
-if(TABULON_CDR)
-  list(APPEND _elf_files "$<TARGET_FILE:tabulon-cdr-reader>")
-endif()
+get_property(_modules GLOBAL PROPERTY TABULON_PROGRAM_MODULES)
+foreach(_module IN LISTS _modules)
+  list(APPEND _elf_files "$<TARGET_FILE:${_module}>")
+endforeach()
 if(TABULON_BUILD_GUI)
   list(APPEND _elf_files "$<TARGET_FILE:tabulon>")
 endif()

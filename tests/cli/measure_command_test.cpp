@@ -13,6 +13,7 @@
 #include "support/cdr_writer.h"
 #endif
 #ifdef TABULON_HAVE_PDF_HEIF
+#include "support/heif_writer.h"
 #include "support/pdf_writer.h"
 #endif
 #include "support/picture_writer.h"
@@ -227,6 +228,59 @@ TEST_F(MeasureCommandTest, CorelDrawPagesAndDamagedFiles) {
   EXPECT_NE(r.err.find("cannot measure " + PathText(folder / "broken.cdr") + ": damaged CorelDRAW file"),
             std::string::npos)
       << r.err;
+}
+#endif
+
+#if !defined(_WIN32) && (defined(TABULON_HAVE_PDF_HEIF) || defined(TABULON_HAVE_CDR))
+// The PDF, HEIF and CorelDRAW readers are modules beside the program, loaded on
+// the first such file: the program measures these files through them, and a
+// copy of the program without them measures its other files and says why it
+// cannot read these.
+TEST_F(MeasureCommandTest, ReaderModulesBesideTheProgram) {
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string measured;  // the line's fields after the path
+    std::string module;    // the file name the failure names
+    std::string failure;
+  };
+  std::vector<Case> cases;
+#ifdef TABULON_HAVE_PDF_HEIF
+  test::PdfPage wide;
+  wide.mediaBox = test::PdfBox{0, 0, 720, 360};
+  cases.push_back({"poster.pdf", test::MakePdf({{wide}}), "\tok\t0\t0\t0\t25.4\t12.7\t0.032258\tvector\t1",
+                   "tabulon-pdf-heif-reader.so", "\tfail\tPDF and HEIF reader not available: "});
+  const std::string heic = test::MakeHeif({});
+  ASSERT_FALSE(heic.empty()) << "no HEVC encoder";
+  cases.push_back({"phone.heic", heic, "\tok\t64\t48\t", "tabulon-pdf-heif-reader.so",
+                   "\tfail\tPDF and HEIF reader not available: "});
+#endif
+#ifdef TABULON_HAVE_CDR
+  cases.push_back({"sign.cdr", test::MakeCdr({'D', {{10, 5}}}), "\tok\t0\t0\t0\t25.4\t12.7\t0.032258\tvector\t1",
+                   "tabulon-cdr-reader.so", "\tfail\tCorelDRAW reader not available: "});
+#endif
+  const std::filesystem::path alone = dir_ / "alone" / "bin" / "tabulon-cli";
+  std::filesystem::create_directories(alone.parent_path());
+  std::filesystem::copy_file(TABULON_CLI_PATH, alone);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = PathText(dir_ / c.name);
+    test::WriteBytes(file, c.bytes);
+
+    auto r = RunProcess({TABULON_CLI_PATH, "measure", file, jpeg_});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    EXPECT_EQ(lines[0].rfind(file + c.measured, 0), 0u) << lines[0];
+
+    r = RunProcess({PathText(alone), "measure", file, jpeg_});
+    EXPECT_EQ(r.status, 1) << r.err;
+    lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    EXPECT_EQ(lines[0].rfind(file + c.failure, 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(c.module), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], jpeg_ + "\tok\t3000\t4500\t300\t25.4\t38.1\t0.096774\traster\t0");
+  }
 }
 #endif
 

@@ -268,6 +268,26 @@ TEST_F(ScanCommandTest, TextAndWorkbookExports) {
   EXPECT_NE(r.err.find("out.xlsx"), std::string::npos) << r.err;
 }
 
+#ifndef _WIN32
+// The workbook writer is a module beside the program: a copy of the program
+// without it writes the other outputs, and for a workbook says why it cannot.
+TEST_F(ScanCommandTest, WorkbookWriterModuleBesideTheProgram) {
+  const fs::path alone = dir_ / "alone" / "bin" / "tabulon-cli";
+  fs::create_directories(alone.parent_path());
+  fs::copy_file(TABULON_CLI_PATH, alone);
+  const std::string xlsx = PathText(dir_ / "alone.xlsx");
+  const std::string env = "TABULON_CONFIG_DIR=" + config_;
+  auto r = RunProcess({"/usr/bin/env", env, PathText(alone), "scan", "--format", "xlsx", "--output", xlsx, root_});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("workbook output is not available: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("tabulon-xlsx-writer.so"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(xlsx));
+  r = RunProcess({"/usr/bin/env", env, PathText(alone), "scan", "--format", "json", root_});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("IMG_2.jpg"), std::string::npos) << r.out;
+}
+#endif
+
 // --customer prices the rows as choosing the customer in the window does; an
 // explicit --price wins and then any name is a label.
 TEST_F(ScanCommandTest, CustomerPricesTheRows) {

@@ -111,6 +111,23 @@ EOF
     { cat "$tmp/cdr.out"; fail "installed tabulon-cli did not measure a CorelDRAW page"; }
 fi
 
+# The installed tabulon-cli finds its PDF and HEIF reader module in lib/tabulon/:
+# a page of 10 × 5 inches (no cross-reference table: qpdf rebuilds it) and a
+# 64 × 48 HEIC picture.
+if [ -e "$prefix/lib/tabulon/tabulon-pdf-heif-reader.so" ]; then
+  printf '%s\n' '%PDF-1.4' '1 0 obj <</Type /Catalog /Pages 2 0 R>> endobj' \
+    '2 0 obj <</Type /Pages /Kids [3 0 R] /Count 1>> endobj' \
+    '3 0 obj <</Type /Page /Parent 2 0 R /MediaBox [0 0 720 360]>> endobj' \
+    'trailer <</Root 1 0 R>>' '%%EOF' >"$tmp/poster.pdf"
+  convert -size 64x48 xc:orange "$tmp/phone.png"
+  heif-enc -q 50 -o "$tmp/phone.heic" "$tmp/phone.png" >/dev/null
+  "$prefix/bin/tabulon-cli" measure "$tmp/poster.pdf" "$tmp/phone.heic" >"$tmp/pdf-heif.out" 2>&1 || true
+  grep -qP 'poster\.pdf\tok\t0\t0\t0\t25\.4\t12\.7\t.*\tvector\t1$' "$tmp/pdf-heif.out" ||
+    { cat "$tmp/pdf-heif.out"; fail "installed tabulon-cli did not measure a PDF page"; }
+  grep -qP 'phone\.heic\tok\t64\t48\t.*\traster\t0$' "$tmp/pdf-heif.out" ||
+    { cat "$tmp/pdf-heif.out"; fail "installed tabulon-cli did not measure a HEIC picture"; }
+fi
+
 # The installed window program picks the user's folder too (it creates it at start).
 if [ -x "$build/bin/tabulon" ]; then
   rm -rf "$tmp/config/tabulon"

@@ -1,117 +1,44 @@
 #include "core/measure/heif_header_reader.h"
 
-#include <libheif/heif.h>
-
 #include <algorithm>
-#include <cstdint>
-#include <memory>
-#include <vector>
+#include <array>
+#include <utility>
 
 #include "core/measure/exif_resolution_reader.h"
+#include "core/measure/heif_box_reader.h"
+#include "core/measure/pdf_heif_reader_module.h"
 
 namespace tabulon {
-namespace {
-
-// libheif's view of a FileSource: every read goes through the source, so the
-// read budget holds whatever the boxes claim.
-struct SourceReader {
-  FileSource& source;
-  std::uint64_t position = 0;
-};
-
-std::int64_t Position(void* user) { return static_cast<std::int64_t>(static_cast<SourceReader*>(user)->position); }
-
-int Read(void* data, size_t size, void* user) {
-  auto* reader = static_cast<SourceReader*>(user);
-  if (!reader->source.ReadAt(reader->position, size, data)) return 1;
-  reader->position += size;
-  return 0;
-}
-
-int Seek(std::int64_t position, void* user) {
-  auto* reader = static_cast<SourceReader*>(user);
-  if (position < 0 || static_cast<std::uint64_t>(position) > reader->source.size()) return 1;
-  reader->position = static_cast<std::uint64_t>(position);
-  return 0;
-}
-
-heif_reader_grow_status WaitForFileSize(std::int64_t target, void* user) {
-  auto* reader = static_cast<SourceReader*>(user);
-  return target >= 0 && static_cast<std::uint64_t>(target) <= reader->source.size()
-             ? heif_reader_grow_status_size_reached
-             : heif_reader_grow_status_size_beyond_eof;
-}
-
-const heif_reader kReader{1, Position, Read, Seek, WaitForFileSize};
-
-struct ContextFree {
-  void operator()(heif_context* c) const { heif_context_free(c); }
-};
-struct HandleFree {
-  void operator()(const heif_image_handle* h) const { heif_image_handle_release(h); }
-};
-
-// The largest EXIF block read: a resolution sits in IFD0, near its start.
-constexpr std::size_t kMaxExifBytes = 1u << 20;
-
-void ReadResolution(const heif_image_handle* handle, PictureHeader& header) {
-  heif_item_id id = 0;
-  if (heif_image_handle_get_list_of_metadata_block_IDs(handle, "Exif", &id, 1) < 1) return;
-  const std::size_t size = heif_image_handle_get_metadata_size(handle, id);
-  if (size < 4 || size > kMaxExifBytes) return;
-  std::vector<char> block(size);
-  if (heif_image_handle_get_metadata(handle, id, block.data()).code != heif_error_Ok) return;
-  // The block starts with the offset of the TIFF header behind these 4 bytes.
-  const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
-  const std::uint32_t offset = std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
-                               std::uint32_t{bytes[2]} << 8 | bytes[3];
-  if (offset > size - 4) return;
-  const std::string_view exif(block.data() + 4 + offset, size - 4 - offset);
-  double xDpi = 0, yDpi = 0;
-  if (ReadExifResolution(exif, xDpi, yDpi)) {
-    header.xDpi = xDpi;
-    header.yDpi = yDpi;
-  }
-}
-
-HeifPicture Unreadable(const char* detail) {
-  HeifPicture picture;
-  picture.status = HeifPicture::Status::Unreadable;
-  picture.detail = detail;
-  return picture;
-}
-
-}  // namespace
 
 bool LooksLikeHeif(std::string_view head) {
-  if (head.size() < 12) return false;
-  const heif_filetype_result type = heif_check_filetype(reinterpret_cast<const std::uint8_t*>(head.data()),
-                                                        static_cast<int>(std::min<std::size_t>(head.size(), 4096)));
-  return type == heif_filetype_yes_supported || type == heif_filetype_yes_unsupported;
+  // The major brands of an ftyp box libheif reads (or knows and refuses); the
+  // module asks libheif itself before it reads the boxes.
+  static constexpr std::array<std::string_view, 12> kBrands = {
+      "heic", "heix", "hevc", "hevx", "heim", "heis", "hevm", "hevs", "msf1", "avif", "avis", "vvic"};
+  if (head.size() < 12 || head.substr(4, 4) != "ftyp") return false;
+  return std::find(kBrands.begin(), kBrands.end(), head.substr(8, 4)) != kBrands.end();
 }
 
 HeifPicture ReadHeifPicture(FileSource& source) {
   if (!LooksLikeHeif(source.head())) return {};
-  std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
-  if (!context) return Unreadable("out of memory");
-  SourceReader reader{source};
-  if (heif_context_read_from_reader(context.get(), &kReader, &reader, nullptr).code != heif_error_Ok)
-    return Unreadable("damaged HEIF file");
-  heif_image_handle* rawHandle = nullptr;
-  if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
-    return Unreadable("HEIF file without a primary picture");
-  std::unique_ptr<const heif_image_handle, HandleFree> handle(rawHandle);
+  HeifBoxes boxes = ReadHeifBoxesInModule(ReaderInputOf(source));
   HeifPicture picture;
-  // The size after the rotation and mirror properties (and the crop).
-  const int width = heif_image_handle_get_width(handle.get());
-  const int height = heif_image_handle_get_height(handle.get());
-  if (width <= 0 || height <= 0) return Unreadable("HEIF picture without a size");
-  picture.header.pixelWidth = width;
-  picture.header.pixelHeight = height;
-  ReadResolution(handle.get(), picture.header);
-  const int bits = heif_image_handle_get_luma_bits_per_pixel(handle.get());
-  const int channels = heif_image_handle_has_alpha_channel(handle.get()) ? 4 : 3;
-  picture.colorDepth = bits > 0 ? static_cast<double>(bits * channels) : 24.0;
+  if (boxes.status == HeifBoxes::Status::NotThisKind) return picture;
+  if (boxes.status == HeifBoxes::Status::Unreadable) {
+    picture.status = HeifPicture::Status::Unreadable;
+    picture.detail = std::move(boxes.detail);
+    return picture;
+  }
+  picture.header.pixelWidth = boxes.width;
+  picture.header.pixelHeight = boxes.height;
+  double xDpi = 0, yDpi = 0;
+  if (!boxes.exif.empty() && ReadExifResolution(boxes.exif, xDpi, yDpi)) {
+    picture.header.xDpi = xDpi;
+    picture.header.yDpi = yDpi;
+  }
+  // Bits per pixel: the bit depth × (3 colour channels + alpha).
+  const int channels = boxes.alpha ? 4 : 3;
+  picture.colorDepth = boxes.lumaBits > 0 ? static_cast<double>(boxes.lumaBits * channels) : 24.0;
   picture.status = HeifPicture::Status::Measured;
   return picture;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// HEIC, HEIF and AVIF pictures through libheif: the primary picture's size
-// after its rotation and mirror properties (they are part of the picture), the
-// resolution of its EXIF block, the colour depth from its bit depth and
-// channels. Only the boxes are read, within the source's read budget; no pixel
-// is decoded.
+// HEIC, HEIF and AVIF pictures through libheif, in the PDF and HEIF reader
+// module, which is loaded on the first PDF or HEIF file (libheif brings its
+// codecs with it): the primary picture's size after its rotation and mirror
+// properties (they are part of the picture), the resolution of its EXIF block,
+// the colour depth from its bit depth and channels. Only the boxes are read,
+// within the source's read budget; no pixel is decoded.
 
 #include <string>
 #include <string_view>
@@ -13,7 +14,8 @@
 
 namespace tabulon {
 
-// True when the head of a file is a HEIF file libheif knows (by its ftyp box).
+// True when the head of a file is a HEIF file libheif knows (by the major brand
+// of its ftyp box).
 bool LooksLikeHeif(std::string_view head);
 
 struct HeifPicture {
@@ -24,6 +26,7 @@ struct HeifPicture {
   std::string detail;     // Unreadable: why
 };
 
+// Unreadable for every such file when the module cannot be loaded.
 HeifPicture ReadHeifPicture(FileSource& source);
 
 }  // namespace tabulon

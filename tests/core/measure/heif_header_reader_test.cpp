@@ -1,7 +1,9 @@
 #include "core/measure/heif_header_reader.h"
 
 #include <gtest/gtest.h>
+#include <libheif/heif.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -109,6 +111,31 @@ TEST(HeifTest, MeasuredWithTheDefaultResolutionWithoutExif) {
   EXPECT_EQ(result.info.resolution, 96);
   EXPECT_EQ(result.info.widthCm, 48 / 96.0 * 2.54);
   EXPECT_EQ(result.info.heightCm, 64 / 96.0 * 2.54);
+}
+
+// The core tells HEIF files by their ftyp box without libheif (which is loaded
+// with the module on the first one): it must name every file libheif takes.
+TEST(HeifTest, TellsHeifFilesAsLibheifDoes) {
+  const char* brands[] = {"heic", "heix", "hevc", "hevx", "heim", "heis", "hevm", "hevs", "mif1", "msf1", "mif2",
+                          "avif", "avis", "avio", "vvic", "vvis", "evbi", "jpeg", "j2ki", "isom", "mp42", "qt  ",
+                          "crx ", "MiHE", "HEIC", "heif"};
+  for (const char* brand : brands) {
+    for (const char* compatible : {"mif1heic", "isommp42"}) {
+      std::string head("\0\0\0\x18" "ftyp", 8);
+      head += brand;
+      head += std::string(4, '\0');
+      head += compatible;
+      SCOPED_TRACE(head.substr(8, 4) + " " + compatible);
+      const heif_filetype_result libheif =
+          heif_check_filetype(reinterpret_cast<const std::uint8_t*>(head.data()), static_cast<int>(head.size()));
+      EXPECT_EQ(LooksLikeHeif(head), libheif == heif_filetype_yes_supported || libheif == heif_filetype_yes_unsupported);
+      // No ftyp box where it belongs, or too short to name a brand.
+      std::string moved = head;
+      moved[5] = 'T';
+      EXPECT_FALSE(LooksLikeHeif(moved));
+      EXPECT_FALSE(LooksLikeHeif(head.substr(0, 11)));
+    }
+  }
 }
 
 TEST(HeifTest, OnlyTheBoxesAreRead) {
