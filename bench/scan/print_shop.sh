@@ -6,6 +6,9 @@
 # 64 requests served at once).
 # Usage: bench/scan/print_shop.sh CORPUS [ROUNDS]   (default 7)
 # CLI=path/to/tabulon-cli (default build-rel), BASE_CLI=another build timed beside it.
+# FLOOR=path/to/bench_read_floor (default: build-rel's or build's, if built) adds
+# the yardstick: listing and one first read per file, nothing measured, on 2
+# threads warm and 64 through the share.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 corpus=$1
@@ -35,12 +38,21 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 declare -A warm shared_s
 for i in "${!names[@]}"; do ${commands[$i]} "$corpus" >/dev/null; done  # fill the cache
+floor=${FLOOR:-}
+for candidate in "$root/build-rel/bin/bench_read_floor" "$root/build/bin/bench_read_floor"; do
+  [ -z "$floor" ] && [ -x "$candidate" ] && floor=$candidate
+done
 for _ in $(seq "$rounds"); do
   for i in "${!names[@]}"; do
     warm[${names[$i]}]+="$(seconds ${commands[$i]} "$corpus") "
     shared_s[${names[$i]}]+="$("$cold" "$corpus" 500 ${commands[$i]}) "
   done
+  if [ -n "$floor" ]; then
+    warm[floor]+="$(seconds "$floor" 2 8192 "$corpus") "
+    shared_s[floor]+="$("$cold" "$corpus" 500 "$floor" 64 8192) "
+  fi
 done
+[ -n "$floor" ] && names+=(floor)
 for kind in warm shared_s; do
   declare -n times=$kind
   p=$(echo "${times[pillow]}" | tr ' ' '\n' | grep . | median)
