@@ -1,5 +1,6 @@
 #include "core/scan/folder_walker.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -17,6 +18,10 @@ constexpr int kMaxOpenDepth = 48;
 // Subfolders listed (or being listed) ahead of the walk: bounds memory and
 // open descriptors whatever the tree's size.
 constexpr std::size_t kMaxListedAhead = 128;
+// A listing that takes longer than this came from slow storage (a network
+// folder, a cold disk): from then on subfolders are listed ahead. A warm
+// folder lists in some tens of microseconds, and starting a thread costs more.
+constexpr auto kSlowListing = std::chrono::microseconds(400);
 
 }  // namespace
 
@@ -31,7 +36,9 @@ struct FolderWalker::Node {
   bool childrenMade = false;
   std::vector<std::shared_ptr<Node>> children;  // one per subfolder entry, in order
 
-  void List() {
+  // True when the listing was slow.
+  bool List() {
+    const auto start = std::chrono::steady_clock::now();
     // Paths as long as the system takes are the limit, as for every other
     // program that opens the files found here by path.
     if (path.size() >= MaxPathTextSize()) {
@@ -40,16 +47,18 @@ struct FolderWalker::Node {
       listing = ScanFolderReader::Read(parent.get(), parent ? name : path, depth < kMaxOpenDepth);
     }
     parent.reset();
+    return std::chrono::steady_clock::now() - start > kSlowListing;
   }
 };
 
-// Lists subfolders ahead of the walk on a few threads. Without threads every
-// folder is listed by the walk itself when it gets there.
+// Lists subfolders ahead of the walk on a few threads, started once a listing
+// was slow. Until then, or without threads, every folder is listed by the walk
+// itself when it gets there.
 class FolderWalker::Lister {
  public:
-  Lister(unsigned threads, const std::unordered_set<FolderId, FolderIdHash>& known)
-      : expanded_(known) {
-    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Loop(); });
+  Lister(unsigned threads, bool startNow, const std::unordered_set<FolderId, FolderIdHash>& known)
+      : maxThreads_(threads), expanded_(known) {
+    if (startNow) Start();
   }
 
   ~Lister() {
@@ -67,9 +76,10 @@ class FolderWalker::Lister {
     if (node.state == Node::State::Waiting || node.state == Node::State::Queued) {
       node.state = Node::State::Running;
       lock.unlock();
-      node.List();
+      const bool slow = node.List();
       lock.lock();
       node.state = Node::State::Done;
+      if (slow && threads_.empty()) Start();
     }
     done_.wait(lock, [&] { return node.state == Node::State::Done; });
     if (node.counted) {
@@ -95,6 +105,11 @@ class FolderWalker::Lister {
   }
 
  private:
+  // With the lock held (or before any thread runs).
+  void Start() {
+    for (unsigned i = 0; i < maxThreads_; ++i) threads_.emplace_back([this] { Loop(); });
+  }
+
   void MakeChildren(Node& node) {
     if (node.childrenMade) return;
     node.childrenMade = true;
@@ -150,6 +165,7 @@ class FolderWalker::Lister {
     }
   }
 
+  const unsigned maxThreads_;
   std::mutex mutex_;
   std::condition_variable work_, done_;
   std::deque<std::shared_ptr<Node>> queue_;
@@ -176,7 +192,7 @@ WalkResult FolderWalker::Walk(const FileCallback& onFile, const std::atomic<bool
   root.name = root.path;
   rootPrefix_ = ScanRootPrefix(root.path);
   // An empty path fails like a missing folder: never the current folder.
-  root.List();
+  const bool slowRoot = root.List();
   if (root.listing.error != 0) {
     result_.rootReadable = false;
     result_.rootError = root.listing.error;
@@ -186,7 +202,7 @@ WalkResult FolderWalker::Walk(const FileCallback& onFile, const std::atomic<bool
     for (const FolderId& id : FolderAncestors(root.path)) entered_.insert(id);
   }
   entered_.insert(root.listing.id);
-  lister_ = std::make_unique<Lister>(options_.subfolders ? options_.listingThreads : 0, entered_);
+  lister_ = std::make_unique<Lister>(options_.subfolders ? options_.listingThreads : 0, slowRoot, entered_);
   root.state = Node::State::Done;
   WalkFolder(root);
   lister_.reset();
