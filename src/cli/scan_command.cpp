@@ -165,8 +165,34 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, Options& o
   return std::nullopt;
 }
 
-std::string TableText(const ResultTable& table) {
-  std::string out;
+// The table's text as it is made: to stdout in pieces, so that a large table
+// never sits whole in memory (and its pages are not touched twice as the
+// string grows), or whole, for a file written at once.
+class TextOutput {
+ public:
+  explicit TextOutput(std::FILE* stream) : stream_(stream) {}
+  std::string& text() { return text_; }
+  // After each row: a large enough piece goes out.
+  void RowDone() {
+    if (stream_ && text_.size() >= kPiece) Flush();
+  }
+  // False when writing to the stream failed.
+  bool Flush() {
+    if (!stream_) return true;
+    ok_ = std::fwrite(text_.data(), 1, text_.size(), stream_) == text_.size() && ok_;
+    text_.clear();
+    return ok_;
+  }
+
+ private:
+  static constexpr std::size_t kPiece = 64 << 10;
+  std::FILE* stream_;
+  std::string text_;
+  bool ok_ = true;
+};
+
+void TableText(const ResultTable& table, TextOutput& output) {
+  std::string& out = output.text();
   for (int c = 0; c < kVisibleColumnCount; ++c) {
     if (c > 0) out += '\t';
     out += table.ColumnTitle(c);
@@ -178,6 +204,7 @@ std::string TableText(const ResultTable& table) {
       out += EscapeTsvField(table.cell(r, c));
     }
     out += '\n';
+    output.RowDone();
   }
   out += "合计\t数量\t";
   out += table.totalQuantityText();
@@ -186,11 +213,11 @@ std::string TableText(const ResultTable& table) {
   out += "\t金额\t";
   out += table.totalAmountText();
   out += '\n';
-  return out;
 }
 
-std::string JsonText(const ResultTable& table, const ScanResult& scan) {
-  std::string out = "{\"columns\":[";
+void JsonText(const ResultTable& table, const ScanResult& scan, TextOutput& output) {
+  std::string& out = output.text();
+  out += "{\"columns\":[";
   for (int c = 0; c < kResultColumnCount; ++c) {
     if (c > 0) out += ',';
     out += JsonString(table.ColumnTitle(c));
@@ -203,6 +230,7 @@ std::string JsonText(const ResultTable& table, const ScanResult& scan) {
       out += JsonString(table.cell(r, c));
     }
     out += ']';
+    output.RowDone();
   }
   out += "],\"totals\":{\"quantity\":";
   out += JsonString(table.totalQuantityText());
@@ -217,7 +245,6 @@ std::string JsonText(const ResultTable& table, const ScanResult& scan) {
   out += ",\"files\":";
   out += std::to_string(scan.unreadableFiles);
   out += "}}\n";
-  return out;
 }
 
 // The unit price text: --price, else the customer's price from the list, as
@@ -322,12 +349,17 @@ int RunScanCommand(const std::vector<std::string>& args) {
     return done;
   }
 
-  std::string text = o.format == Format::Json ? JsonText(table, result) : TableText(table);
-  if (o.output.empty()) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? done : kExitSomeFailed;
+  TextOutput output(o.output.empty() ? stdout : nullptr);
+  if (o.format == Format::Json) {
+    JsonText(table, result, output);
+  } else {
+    TableText(table, output);
   }
-  Status written = WriteFileAtomically(PathFromText(o.output), text);
+  if (o.output.empty()) {
+    const bool flushed = output.Flush();
+    return std::fflush(stdout) == 0 && flushed ? done : kExitSomeFailed;
+  }
+  Status written = WriteFileAtomically(PathFromText(o.output), output.text());
   if (!written) {
     std::fprintf(stderr, "tabulon-cli scan: %s\n", EscapeTsvField(written.message).c_str());
     return kExitSomeFailed;
