@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "core/fs/regular_file.h"
 #include "core/measure/measure_picture.h"
