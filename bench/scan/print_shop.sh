@@ -10,6 +10,7 @@
 # the yardstick: listing and one first read per file, nothing measured, on 2
 # threads warm and 64 through the share.
 set -euo pipefail
+export LC_NUMERIC=C  # a dot in $EPOCHREALTIME and for awk
 root=$(cd "$(dirname "$0")/../.." && pwd)
 corpus=$1
 rounds=${2:-7}
@@ -29,8 +30,10 @@ if [ -n "${BASE_CLI:-}" ]; then
   commands+=("$BASE_CLI scan --subfolders --format json")
 fi
 seconds() {  # command...: wall seconds of one run, output dropped
+  # Bash's own clock: a $(date) after the run would add date's start-up (some
+  # milliseconds here) to every figure, a large part of a fast warm scan.
   local s e
-  s=$(date +%s.%N); "$@" >/dev/null 2>&1 || true; e=$(date +%s.%N)
+  s=$EPOCHREALTIME; "$@" >/dev/null 2>&1 || true; e=$EPOCHREALTIME
   awk -v s="$s" -v e="$e" 'BEGIN { printf "%.4f\n", e - s }'
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
