@@ -22,10 +22,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # without DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# Tests run under wine.
+# Tests run under wine, through a script that starts a program again when wine
+# failed to start it.
 find_program(TABULON_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(TABULON_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${TABULON_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+    ${CMAKE_CURRENT_LIST_DIR}/../scripts/windows/run-under-wine.sh ${TABULON_WINE})
 endif()
 
 # GCC 12 warns falsely about overlapping copies in inlined std::string
