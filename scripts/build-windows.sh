@@ -444,6 +444,7 @@ WINEPATH="$(winpath "$qt_prefix/bin");$(winpath "$(dirname "$($triplet-g++-posix
 WINEPATH+=";$(winpath /usr/$triplet/lib)"
 export WINEPATH
 wine=/usr/lib/wine/wine64
+run_wine() { "$root/scripts/windows/run-under-wine.sh" "$wine" "$@"; }
 if [ ! -e "$WINEPREFIX/system.reg" ]; then
   log "initialising the wine prefix"
   "$wine" wineboot -i >/dev/null 2>&1 || true
@@ -493,12 +494,12 @@ registry_text() {  # a key (default: ours) as a .reg export, UTF-8, or nothing w
   fi
 }
 fail() { echo "build-windows: ambrel: $*" >&2; exit 1; }
-[ -z "$(registry_text)" ] || "$wine" "$ambrel" DelReg >/dev/null
+[ -z "$(registry_text)" ] || run_wine "$ambrel" DelReg >/dev/null
 # Windows always has the folder verbs' key; a fresh wine prefix may not.
 "$wine" reg add 'HKCR\Directory\shell' /f >/dev/null 2>&1
 before=$(registry_text 'HKCR\Directory')
 program='D:\工具\Tabulon.exe'
-"$wine" "$ambrel" "AddReg-$program" >/dev/null || fail "AddReg did not exit with 0"
+run_wine "$ambrel" "AddReg-$program" >/dev/null || fail "AddReg did not exit with 0"
 added=$(registry_text)
 expected_caption='@="用Orvane尺寸统计工具扫描..."'
 expected_command='@="\"D:\\工具\\Tabulon.exe\" \"%1\""'
@@ -506,12 +507,12 @@ grep -qxF "$expected_caption" <<<"$added" || fail "caption missing after AddReg:
 grep -qxF '[HKEY_CLASSES_ROOT\Directory\shell\tabulon\command]' <<<"$added" ||
   fail "command key missing after AddReg: $added"
 grep -qxF "$expected_command" <<<"$added" || fail "command value wrong after AddReg: $added"
-out=$("$wine" "$ambrel" DelReg | tr -d '\r') || fail "DelReg did not exit with 0"
+out=$(run_wine "$ambrel" DelReg | tr -d '\r') || fail "DelReg did not exit with 0"
 [ -z "$out" ] || fail "first DelReg printed: $out"
 [ -z "$(registry_text)" ] || fail "the key is still there after DelReg"
 [ "$(registry_text 'HKCR\Directory')" = "$before" ] ||
   fail "HKEY_CLASSES_ROOT\\Directory differs from before AddReg"
-out=$("$wine" "$ambrel" DelReg | tr -d '\r')
+out=$(run_wine "$ambrel" DelReg | tr -d '\r')
 [ "$out" = "Key not found." ] || fail "second DelReg printed '$out', not 'Key not found.'"
 log "ambrel: AddReg and DelReg leave the registry as it was"
 

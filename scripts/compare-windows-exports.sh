@@ -17,6 +17,7 @@ linux_cli=$(realpath "$1")
 windows_cli=$(realpath "$2")
 shift 2
 wine=${TABULON_WINE:-/usr/lib/wine/wine64}
+run_wine() { "$root/scripts/windows/run-under-wine.sh" "$wine" "$@"; }
 log() { echo "compare-windows-exports: $*"; }
 fail() { echo "compare-windows-exports: $*" >&2; exit 1; }
 
@@ -83,9 +84,9 @@ windows_config="Z:${work//\//\\}\\config"
 for locale in "$@"; do
   log "wine in $locale"
   rm -f "$work/导出 文件夹/清单-windows."*
-  (cd "$work" && LC_ALL=$locale TABULON_CONFIG_DIR="$windows_config" "$wine" "$windows_cli" \
+  (cd "$work" && LC_ALL=$locale TABULON_CONFIG_DIR="$windows_config" run_wine "$windows_cli" \
      scan --subfolders --format txt --output '导出 文件夹\清单-windows.txt' "$order" &&
-   LC_ALL=$locale TABULON_CONFIG_DIR="$windows_config" "$wine" "$windows_cli" \
+   LC_ALL=$locale TABULON_CONFIG_DIR="$windows_config" run_wine "$windows_cli" \
      scan --subfolders --format xlsx --output '导出 文件夹\清单-windows.xlsx' "$order") ||
     fail "the Windows scan failed in $locale"
   iconv -f GB18030 -t UTF-8 "$work/导出 文件夹/清单-windows.txt" | to_slashes /dev/stdin \
