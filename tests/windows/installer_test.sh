@@ -27,6 +27,9 @@ step() { echo "installer test: $*"; }
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WINEPATH
 wine=/usr/lib/wine/wine64
+# The installed programs print on every run; the installer and the uninstaller,
+# which print nothing even when they fail, run without a retry.
+run_wine() { "$here/../../scripts/windows/run-under-wine.sh" "$wine" "$@"; }
 # A display for the window program; wine needs one from the start of the prefix.
 display_number=$(( 90 + RANDOM % 100 ))
 Xvfb ":$display_number" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
@@ -75,7 +78,7 @@ grep -qxF '@="\"C:\\Program Files\\Tabulon\\bin\\tabulon.exe\" \"%1\""' <<<"$act
   fail "the folder action does not start the installed program: $action"
 
 step "the installed tabulon-cli.exe"
-table=$("$wine" "$install_dir/bin/tabulon-cli.exe" scan "$winfolder" | tr -d '\r')
+table=$(run_wine "$install_dir/bin/tabulon-cli.exe" scan "$winfolder" | tr -d '\r')
 grep -qP '^1\t订单照片\t照片\.jpg\t0\.75\t10\.00\t15\.00\t1\t' <<<"$table" ||
   fail "tabulon-cli scan gave: $table"
 
@@ -90,7 +93,7 @@ printf '%s\n' '%PDF-1.4' '1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj' \
   'trailer << /Root 1 0 R >>' '%%EOF' >"$documents/海报.pdf"
 convert -size 1200x900 xc:orange "$work/phone.png"
 heif-enc -q 50 -o "$documents/手机.heic" "$work/phone.png" >/dev/null
-table=$("$wine" "$install_dir/bin/tabulon-cli.exe" scan "Z:${documents//\//\\}" 2>/dev/null | tr -d '\r')
+table=$(run_wine "$install_dir/bin/tabulon-cli.exe" scan "Z:${documents//\//\\}" 2>/dev/null | tr -d '\r')
 grep -qP '^[12]\t文档\t手机\.heic\t3\.78\t31\.75\t23\.81\t1\t1200×900\t96\t' <<<"$table" ||
   fail "tabulon-cli scan of a HEIC gave: $table"
 grep -qP '^[12]\t文档\t海报\.pdf\t3\.12\t21\.00\t29\.70\t1\t矢量页面\t\t' <<<"$table" ||
